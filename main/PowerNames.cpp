@@ -1,47 +1,79 @@
 #include "PowerNames.h"
 
+#include "CommaText.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <vector>
+
 namespace {
 
-// A name's length in half-width columns, read from the start of its line up to the first
-// comma: quoting rarely makes the two differ by more than a character or two.
-int columnsBeforeComma(QStringView line)
-{
-    int columns = 0;
-    for (const QChar c : line) {
-        if (c == u',')
-            break;
-        // Hangul, CJK, kana and the full-width forms take two columns; half-width kana one.
-        const char16_t u = c.unicode();
-        columns += (u >= 0x1100 && !(u >= 0xFF61 && u <= 0xFFDC)) ? 2 : 1;
+// The drawn width of each character, measured the first time it is met: a table of Japanese
+// names holds a few thousand different characters, a table of millions of rows the same.
+class CharacterWidths {
+public:
+    explicit CharacterWidths(const QFontMetrics& metrics)
+        : m_metrics(metrics)
+        , m_widths(0x10000, unmeasured)
+        // A character beyond the basic plane (a rare kanji, an emoji) is as wide as a line
+        // is high, or near it; its two halves share that.
+        , m_surrogateHalf(quint16((metrics.height() + 1) / 2))
+    {
     }
-    return columns;
-}
+
+    int sumOf(QStringView text)
+    {
+        int sum = 0;
+        for (const QChar c : text)
+            sum += widthOf(c);
+        return sum;
+    }
+
+private:
+    static constexpr quint16 unmeasured = 0xFFFF;
+
+    int widthOf(QChar c)
+    {
+        quint16& width = m_widths[c.unicode()];
+        if (width == unmeasured)
+            width = c.isSurrogate()
+                        ? m_surrogateHalf
+                        : quint16(std::clamp(m_metrics.horizontalAdvance(c), 0, 0xFFFE));
+        return width;
+    }
+
+    const QFontMetrics& m_metrics;
+    std::vector<quint16> m_widths;
+    const quint16 m_surrogateHalf;
+};
 
 } // namespace
 
-PowerNames::PowerNames(const RatingTable& table, qsizetype count, QObject* parent)
+PowerNames::PowerNames(const RatingTable& table, qsizetype count, const QFontMetrics& metrics,
+                       QObject* parent)
     : QAbstractListModel(parent)
     , m_table(table)
     , m_count(int(count))
 {
-    // One pass, while the table is loaded anyway: the rows of the longest length so far and of
-    // one column less, but no more than a screenful of each (in a table of one-letter rows
-    // every row is the longest).
-    constexpr qsizetype maxCandidates = 64;
-    int longest = -1;
-    QList<int> shorterByOne;
+    // One pass, while the table is loaded anyway, keeping the rows of the largest sums so far:
+    // the smallest of them on top, to be pushed out by a larger one.
+    CharacterWidths widths(metrics);
+    using Candidate = std::pair<int, int>; // the sum, the row
+    std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> widest;
     for (int row = 0; row < m_count; ++row) {
-        const int columns = columnsBeforeComma(m_table.line(row));
-        if (columns > longest) {
-            shorterByOne = columns == longest + 1 ? std::move(m_longestRows) : QList<int>();
-            m_longestRows = {};
-            longest = columns;
+        const int width = widths.sumOf(firstCommaFieldSpan(m_table.line(row)));
+        if (widest.size() < size_t(widestCandidates)) {
+            widest.emplace(width, row);
+        } else if (width > widest.top().first) {
+            widest.pop();
+            widest.emplace(width, row);
         }
-        QList<int>& rows = columns == longest ? m_longestRows : shorterByOne;
-        if ((columns == longest || columns == longest - 1) && rows.size() < maxCandidates)
-            rows.append(row);
     }
-    m_longestRows += shorterByOne;
+    for (; !widest.empty(); widest.pop())
+        m_widestRows.append(widest.top().second);
 }
 
 int PowerNames::rowCount(const QModelIndex& parent) const
@@ -57,10 +89,10 @@ QVariant PowerNames::data(const QModelIndex& index, int role) const
     return m_table.rowName(index.row());
 }
 
-QStringList PowerNames::longestNames() const
+QStringList PowerNames::widestNameCandidates() const
 {
     QStringList names;
-    for (const int row : m_longestRows)
+    for (const int row : m_widestRows)
         names.append(m_table.rowName(row));
     return names;
 }
