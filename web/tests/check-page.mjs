@@ -3,7 +3,9 @@
 // typed, and the log is read back by selecting it all and copying. A short fight must write
 // the log the Linux sheet writes with the same dice; Reset empties it; a chosen table too
 // large to read and one with a bad line bring up the desktop's dialogs, behind which a click
-// acts on nothing; a refused key beeps; and the page asks for nothing but its own files.
+// acts on nothing; an attack's dialog comes up and closes whether a click, a key or a screen
+// reader pressed the button, as the log's context menu does; a refused key beeps; and the
+// page asks for nothing but its own files.
 // Usage: node check-page.mjs PAGE_DIR LAYOUT.json REPLAY_TOOL [SCREENSHOT.png]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -49,9 +51,13 @@ try {
       .sort((a, b) => b.width * b.height - a.width * a.height)[0];
     return box ? { x: box.x, y: box.y, width: box.width, height: box.height } : null;
   });
-  const windowTitles = async () => page.evaluate(() => [...document.querySelectorAll('#sheet div')]
-    .flatMap((screen) => [...(screen.shadowRoot?.querySelectorAll('.title-bar, .window-name, .qt-window-title') ?? [])])
-    .map((title) => title.textContent.trim()));
+  // The names of the windows Qt shows on the page: a menu has none.
+  const shownWindows = async () => page.evaluate(() => {
+    const screen = [...document.querySelectorAll('#sheet *')].find((element) => element.shadowRoot);
+    return [...(screen?.shadowRoot.querySelectorAll('.qt-window') ?? [])]
+      .filter((window) => window.style.display !== 'none')
+      .map((window) => window.querySelector('.window-name')?.textContent ?? '');
+  });
   const status = async () => page.$eval('#status', (element) => element.textContent);
 
   async function waitForSheet(statusText) {
@@ -142,7 +148,8 @@ try {
   }
   // What a screen reader reads of a window: Qt builds the window's accessible elements once
   // its "Enable Screen Reader" button is pressed, as a screen reader's user presses it.
-  const readWindow = async (title) => page.evaluate(async (title) => {
+  // With PRESS, it then presses the element of that name, as a screen reader's user does.
+  const readWindow = async (title, press) => page.evaluate(async (title, press) => {
     const screen = [...document.querySelectorAll('#sheet *')].find((element) => element.shadowRoot);
     const window = [...(screen?.shadowRoot.querySelectorAll('.qt-window') ?? [])]
       .find((candidate) => candidate.style.display !== 'none' &&
@@ -152,9 +159,10 @@ try {
         .map((name) => `«${name.textContent}»`).join(', ')}`;
     window.querySelector('.qt-window-a11y-container > button')?.click();
     await new Promise((resolve) => setTimeout(resolve, 300));
-    return [...window.querySelectorAll('.qt-window-a11y-container > *')]
-      .map((element) => ({ id: element.id, text: element.value ?? element.textContent }));
-  }, title);
+    const elements = [...window.querySelectorAll('.qt-window-a11y-container > *')];
+    elements.find((element) => press && element.textContent === press)?.click();
+    return elements.map((element) => ({ id: element.id, text: element.value ?? element.textContent }));
+  }, title, press);
   async function expectDialog(what, message) {
     let dialog = null;
     for (let tries = 0; tries < 100 && !Array.isArray(dialog); ++tries) {
@@ -185,6 +193,39 @@ try {
   if (picked !== 'Axe')
     fail(`the chosen table's second power is not in the selector: ${picked}`);
   console.log('page: a table with a blank line: its dialog, nothing acting behind it, then its powers');
+
+  // A dialog waits by suspending the program, through whatever called it: it must come up
+  // and close from a click, a key and a screen reader alike. Axe's row is too short for any
+  // attack but one whose first roll is 2, which fails before the table is read.
+  async function expectAttackDialog(how, press) {
+    for (let attacks = 0; attacks < 4; ++attacks) {
+      await press();
+      for (let tries = 0; tries < 10; ++tries) {
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        if ((await shownWindows()).includes('combat-sheet')) {
+          await page.keyboard.press('Enter');
+          await new Promise((resolve) => setTimeout(resolve, 300));
+          if ((await shownWindows()).includes('combat-sheet'))
+            fail(`the dialog of Attack Roll pressed by ${how} did not close on Enter`);
+          return;
+        }
+      }
+    }
+    fail(`Attack Roll pressed by ${how} with a row too short brought up no dialog`);
+  }
+  await expectAttackDialog('a click', () => click('Button1'));
+  await expectAttackDialog('a key', () => page.keyboard.press('Space')); // Button1 has the focus
+  // A context menu waits the same way.
+  await page.mouse.click(...at('Memo1'), { button: 'right' });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const withMenu = await shownWindows();
+  await page.keyboard.press('Escape');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  if (!withMenu.includes('') || (await shownWindows()).includes(''))
+    fail(`the log's context menu did not open and close: ${JSON.stringify(withMenu)}`);
+  // Last: a screen reader's elements then take the keys that the checks above type.
+  await expectAttackDialog('a screen reader', () => readWindow('Form1', 'Attack Roll'));
+  console.log('page: dialogs from a click, a key and a screen reader, and a context menu, each closed');
 
   if (refusals.length)
     fail(`the page went beyond its own files:\n${refusals.join('\n')}`);
