@@ -22,7 +22,7 @@ cmake --build --preset release --target cp932-table replay-log print-layout
 mkdir -p build-web
 (cd example && QT_QPA_PLATFORM=offscreen "$root/build-release/tools/print-layout" >"$root/build-web/layout.json")
 
-targets=combat-sheet
+targets="combat-sheet combat-sheet-checked"
 [ "${1:-}" != --benchmark ] || targets="combat-sheet page-floor"
 bash scripts/in-web-root.sh "$web_root" "
   cd /src/combat-sheet
@@ -43,25 +43,35 @@ pack_page() { # PROGRAM FOLDER BUILD_SUBFOLDER
   mkdir -p "$2/fonts" "$2/licenses"
   cp web/index.html web/page.js web/page.css example/RatingTable.txt "$2/"
   cp "build-web/$3/qtloader.js" "build-web/$3/$1.js" "$2/"
-  zopfli -c "build-web/$3/$1.wasm" >"$2/$1.wasm.gz"
+  $compress "build-web/$3/$1.wasm" >"$2/$1.wasm.gz"
   zopfli -c build-web/sheet-gothic.ttf >"$2/fonts/sheet-gothic.ttf.gz"
   cp LICENSE "$2/licenses/combat-sheet.txt"
   cp /usr/share/doc/fonts-ipafont-gothic/copyright "$2/licenses/ipa-font.txt"
   cp web/font-notice.txt web/make-font.py "$2/licenses/"
   cp "$qt/licenses/LGPL-3.0-only.txt" "$2/licenses/qt-lgpl-3.0.txt"
 }
+compress="zopfli -c"
 pack_page combat-sheet "$page" main
+# Another program of the build, on a page of its own: the same files, loading that program.
+pack_other() { # PROGRAM FOLDER BUILD_SUBFOLDER
+  pack_page "$@"
+  sed -i "s/combat-sheet\.js/$1.js/; s/combat-sheet\.wasm/$1.wasm/; s/combat_sheet_entry/${1//-/_}_entry/" \
+    "$2/index.html" "$2/page.js"
+}
 
 (cd web/tests && npm ci --no-audit --no-fund --silent)
 if [ "${1:-}" = --benchmark ]; then
-  pack_page page-floor build-web/page-floor web
-  sed -i 's/combat-sheet\.js/page-floor.js/; s/combat-sheet\.wasm/page-floor.wasm/; s/combat_sheet_entry/page_floor_entry/' \
-    build-web/page-floor/index.html build-web/page-floor/page.js
+  pack_other page-floor build-web/page-floor web
   node benchmarks/page-startup.mjs "$page" build-web/page-floor
   exit 0
 fi
 timeout 600 node web/tests/check-page.mjs "$page" build-web/layout.json \
   build-release/tools/replay-log ${COMBAT_SHEET_WEB_SCREENSHOT:+"$COMBAT_SHEET_WEB_SCREENSHOT"}
+# The same checks on the program that stops where a dialog's wait would break its stack.
+compress="gzip -9 -c" pack_other combat-sheet-checked build-web/combat-sheet-checked main
+echo "web: the checks again, on the program with asyncify's asserts"
+timeout 600 node web/tests/check-page.mjs build-web/combat-sheet-checked build-web/layout.json \
+  build-release/tools/replay-log
 
 # The same bytes from every build of one commit, as the Windows zip.
 zip="$root/build-web/combat-sheet-web.zip"
