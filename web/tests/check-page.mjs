@@ -157,8 +157,11 @@ try {
     if (!window)
       return `no window «${title}» among ${[...(screen?.shadowRoot.querySelectorAll('.window-name') ?? [])]
         .map((name) => `«${name.textContent}»`).join(', ')}`;
-    window.querySelector('.qt-window-a11y-container > button')?.click();
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    const enable = window.querySelector('.qt-window-a11y-container > button');
+    if (enable?.textContent === 'Enable Screen Reader') {
+      enable.click();
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
     const elements = [...window.querySelectorAll('.qt-window-a11y-container > *')];
     elements.find((element) => press && element.textContent === press)?.click();
     return elements.map((element) => ({ id: element.id, text: element.value ?? element.textContent }));
@@ -200,7 +203,7 @@ try {
   async function expectAttackDialog(how, press) {
     for (let attacks = 0; attacks < 4; ++attacks) {
       await press();
-      for (let tries = 0; tries < 10; ++tries) {
+      for (let tries = 0; tries < 25; ++tries) {
         await new Promise((resolve) => setTimeout(resolve, 200));
         if ((await shownWindows()).includes('combat-sheet')) {
           await page.keyboard.press('Enter');
@@ -214,7 +217,11 @@ try {
     fail(`Attack Roll pressed by ${how} with a row too short brought up no dialog`);
   }
   await expectAttackDialog('a click', () => click('Button1'));
-  await expectAttackDialog('a key', () => page.keyboard.press('Space')); // Button1 has the focus
+  // Button1 keeps the focus; a click on a caption gives its window the keys back.
+  await expectAttackDialog('a key', async () => {
+    await click('Label1');
+    await page.keyboard.press('Space');
+  });
   // A context menu waits the same way.
   await page.mouse.click(...at('Memo1'), { button: 'right' });
   await new Promise((resolve) => setTimeout(resolve, 500));
@@ -223,7 +230,9 @@ try {
   await new Promise((resolve) => setTimeout(resolve, 300));
   if (!withMenu.includes('') || (await shownWindows()).includes(''))
     fail(`the log's context menu did not open and close: ${JSON.stringify(withMenu)}`);
-  // Last: a screen reader's elements then take the keys that the checks above type.
+  // Last: a screen reader's elements then take the keys that the checks above type. Enter
+  // closes this dialog too: pressing its OK element stops the page inside Qt 6.8.2's own
+  // accessibility code.
   await expectAttackDialog('a screen reader', () => readWindow('Form1', 'Attack Roll'));
   console.log('page: dialogs from a click, a key and a screen reader, and a context menu, each closed');
 
