@@ -197,21 +197,27 @@ try {
     fail(`the chosen table's second power is not in the selector: ${picked}`);
   console.log('page: a table with a blank line: its dialog, nothing acting behind it, then its powers');
 
+  // Whether CONDITION comes true within five seconds.
+  const comesTrue = async (condition) => {
+    for (let tries = 0; tries < 25; ++tries) {
+      if (await condition())
+        return true;
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    return false;
+  };
+  const shows = async (name) => (await shownWindows()).includes(name);
   // A dialog waits by suspending the program, through whatever called it: it must come up
   // and close from a click, a key and a screen reader alike. Axe's row is too short for any
   // attack but one whose first roll is 2, which fails before the table is read.
   async function expectAttackDialog(how, press) {
     for (let attacks = 0; attacks < 4; ++attacks) {
       await press();
-      for (let tries = 0; tries < 25; ++tries) {
-        await new Promise((resolve) => setTimeout(resolve, 200));
-        if ((await shownWindows()).includes('combat-sheet')) {
-          await page.keyboard.press('Enter');
-          await new Promise((resolve) => setTimeout(resolve, 300));
-          if ((await shownWindows()).includes('combat-sheet'))
-            fail(`the dialog of Attack Roll pressed by ${how} did not close on Enter`);
-          return;
-        }
+      if (await comesTrue(() => shows('combat-sheet'))) {
+        await page.keyboard.press('Enter');
+        if (!(await comesTrue(async () => !(await shows('combat-sheet')))))
+          fail(`the dialog of Attack Roll pressed by ${how} did not close on Enter`);
+        return;
       }
     }
     fail(`Attack Roll pressed by ${how} with a row too short brought up no dialog`);
@@ -222,14 +228,13 @@ try {
     await click('Label1');
     await page.keyboard.press('Space');
   });
-  // A context menu waits the same way.
+  // A context menu waits the same way. A menu's window has no name.
   await page.mouse.click(...at('Memo1'), { button: 'right' });
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  const withMenu = await shownWindows();
+  if (!(await comesTrue(() => shows(''))))
+    fail('the log\'s context menu did not open');
   await page.keyboard.press('Escape');
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  if (!withMenu.includes('') || (await shownWindows()).includes(''))
-    fail(`the log's context menu did not open and close: ${JSON.stringify(withMenu)}`);
+  if (!(await comesTrue(async () => !(await shows('')))))
+    fail('the log\'s context menu did not close on Escape');
   // Last: a screen reader's elements then take the keys that the checks above type. Enter
   // closes this dialog too: pressing its OK element stops the page inside Qt 6.8.2's own
   // accessibility code.
