@@ -34,23 +34,25 @@ cmp build-release/ratingtable/Cp932Table.cpp build-web/ratingtable/Cp932Table.cp
 # The page's Japanese face, made from IPAPGothic (Debian's python3, which has fontTools).
 /usr/bin/python3 web/make-font.py /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf \
   build-web/sheet-gothic.ttf
+zopfli -c build-web/sheet-gothic.ttf >build-web/sheet-gothic.ttf.gz
 
 # The page's folder. The program and the font travel gzip-compressed: the page unpacks them
-# itself, so no server needs to know how.
+# itself, so no server needs to know how. The checked program's page, which no player
+# downloads, takes the quicker gzip.
 page="build-web/combat-sheet-web"
+compress="zopfli -c"
 pack_page() { # PROGRAM FOLDER BUILD_SUBFOLDER
   rm -rf "$2"
   mkdir -p "$2/fonts" "$2/licenses"
   cp web/index.html web/page.js web/page.css example/RatingTable.txt "$2/"
   cp "build-web/$3/qtloader.js" "build-web/$3/$1.js" "$2/"
   $compress "build-web/$3/$1.wasm" >"$2/$1.wasm.gz"
-  zopfli -c build-web/sheet-gothic.ttf >"$2/fonts/sheet-gothic.ttf.gz"
+  cp build-web/sheet-gothic.ttf.gz "$2/fonts/"
   cp LICENSE "$2/licenses/combat-sheet.txt"
   cp /usr/share/doc/fonts-ipafont-gothic/copyright "$2/licenses/ipa-font.txt"
   cp web/font-notice.txt web/make-font.py "$2/licenses/"
   cp "$qt/licenses/LGPL-3.0-only.txt" "$2/licenses/qt-lgpl-3.0.txt"
 }
-compress="zopfli -c"
 pack_page combat-sheet "$page" main
 # Another program of the build, on a page of its own: the same files, loading that program.
 pack_other() { # PROGRAM FOLDER BUILD_SUBFOLDER
