@@ -71,7 +71,7 @@ rc=0
 # sheet's own message that it cannot open the table (a window titled as the program), on a
 # real X display as from the menu. A folder named like an option is a folder like any other.
 shows_cannot_open() {
-  timeout 20 xvfb-run -a env -u XDG_DATA_HOME -u QT_QPA_PLATFORM "$@" sh -c '
+  timeout 20 xvfb-run -a -s -noreset env -u XDG_DATA_HOME -u QT_QPA_PLATFORM "$@" sh -c '
     cd "$0" && "$1/games/combat-sheet-launcher" >/dev/null 2>&1 &
     timeout 10 xdotool search --sync --onlyvisible --name "^Combat-sheet\$" >/dev/null' \
     "$work" "$work/prefix"

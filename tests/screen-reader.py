@@ -12,6 +12,8 @@ import sys
 import time
 
 import pyatspi
+import Xlib.X
+import Xlib.display
 from gi.repository import GLib
 
 from sheet_atspi import controls, find, find_sheet, is_enabled, text_of, wait_for
@@ -103,6 +105,12 @@ if any(child.getRoleName() == "list" for child in selector):
 if is_enabled(attack):
     failures.append("Attack Roll is enabled before a power is picked")
 if os.environ.get("DISPLAY"):
+    # On X11 a screen reader finds the accessibility bus on the root window first, where the
+    # bus's launcher put it; a screen that forgot it there had reset under the sheet.
+    screen = Xlib.display.Display()
+    if not screen.screen().root.get_full_property(screen.intern_atom("AT_SPI_BUS"),
+                                                  Xlib.X.AnyPropertyType):
+        failures.append("the root window does not name the accessibility bus")
     selector.queryAction().doAction(0)
     power_list = wait_for(lambda: next((child for child in selector
                                         if child.getRoleName() == "list"), None), "the open list")

@@ -34,6 +34,15 @@ session='
   fi
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   bus=$!
+  # As on a desktop, the accessibility bus is up, and announced on the screen, before the
+  # command starts.
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
+    sleep 0.1
+  done
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress >/dev/null
   status=0
   "$@" || status=$?
   kill "$bus" 2>/dev/null || true
@@ -49,5 +58,8 @@ environment=(-u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -
 if [ "$display" = wayland ]; then
   exec env "${environment[@]}" dbus-run-session -- bash -c "$session" x-session wayland "$@"
 fi
-exec env "${environment[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
+# -noreset: the bus's launcher connects to the screen only for a moment, and a server that
+# resets when its last client leaves forgets the bus's address there and drops a connection
+# that arrives meanwhile: the command would find no display.
+exec env "${environment[@]}" xvfb-run -a -s "-noreset -screen 0 1280x1024x24" \
   dbus-run-session -- bash -c "$session" x-session x11 "$@"

@@ -20,8 +20,9 @@ wine=/usr/lib/wine/wine64
 export WINE="$wine"
 
 # Wide enough for the sheet at twice the pixel density: Windows keeps a window no larger
-# than the screen.
-exec 3< <(Xvfb -displayfd 1 -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null)
+# than the screen. -noreset: Wine's helpers come and go, and a server that resets when its
+# last client leaves drops a connection that arrives meanwhile.
+exec 3< <(Xvfb -displayfd 1 -noreset -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 read -r display <&3
 export DISPLAY=":$display"
