@@ -230,16 +230,43 @@ private:
 
 // Pressed as Space presses it: down for a moment, then clicked, unless a dialog has blocked
 // the sheet meanwhile (Qt's own animated click cannot be called off once it is on its way).
-void pressAsSpaceDoes(QAbstractButton* button)
+// Presses that come while one is on its way follow it, each a click of its own, as Space
+// pressed again would; a press the dialog blocks calls off those behind it and lets the
+// button up.
+constexpr char pressesOnTheirWay[] = "accessiblePressesOnTheirWay";
+
+void landPress(QAbstractButton* button)
 {
-    if (button->isDown())
-        return; // already on its way, or held
     button->setDown(true);
     QTimer::singleShot(100, button, [button] {
         button->setDown(false);
-        if (mayActOn(button))
-            button->click();
+        const int behind = button->property(pressesOnTheirWay).toInt() - 1;
+        if (!mayActOn(button)) {
+            button->setProperty(pressesOnTheirWay, 0);
+            return;
+        }
+        button->setProperty(pressesOnTheirWay, behind);
+        // The next press is on its way before this click runs: should the click open a
+        // dialog, the next one lands behind it and is called off.
+        if (behind > 0)
+            landPress(button);
+        button->click();
+        if (button->property(pressesOnTheirWay).toInt() > 0)
+            button->setDown(true); // the click let it up; the next press holds it down
     });
+}
+
+void pressAsSpaceDoes(QAbstractButton* button)
+{
+    const int onTheirWay = button->property(pressesOnTheirWay).toInt();
+    if (onTheirWay > 0) {
+        button->setProperty(pressesOnTheirWay, onTheirWay + 1);
+        return;
+    }
+    if (button->isDown())
+        return; // held with the pointer or a key, which clicks it when let go
+    button->setProperty(pressesOnTheirWay, 1);
+    landPress(button);
 }
 
 // A push button, check box, radio button or spin arrow: pressed or toggled only while the

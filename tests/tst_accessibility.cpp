@@ -360,10 +360,14 @@ void TestAccessibility::nothingActsBehindTheDialog()
     QCOMPARE(sheet.field(Field::SpinEdit11)->text(), u"500"_s);
     QCOMPARE(sheet.field(Field::SpinEdit23)->text(), u"10"_s);
     QCOMPARE(sheet.field(Field::SpinEdit20)->text(), u"20"_s);
-    // The program goes on.
-    SheetFixture::nextDice({1, 1});
-    sheet.click("Button3");
-    QCOMPARE(sheet.logLines().size(), 3);
+    // The program goes on, and no button was left down: two presses an assistive tool makes
+    // back to back are two initiatives, as Space pressed twice is.
+    SheetFixture::nextDice({1, 1, 6, 6});
+    pressesAtOnce({"Button3", "Button3"})(sheet);
+    QTRY_COMPARE(sheet.logLines().size(), 5);
+    QCOMPARE(sheet.logLines().mid(1),
+             QStringList({u"2D6+0 = ( 1, 1 ) = 2"_s, u"*** You are attacking first ***"_s,
+                          u"2D6+0 = ( 6, 6 ) = 12"_s, u"*** You are attacking first ***"_s}));
 }
 
 QTEST_MAIN(TestAccessibility)
