@@ -4,6 +4,7 @@
 #include "Dice.h"
 #include "LogPane.h"
 #include "PowerSelector.h"
+#include "RatingTableFile.h"
 #include "Unit1.h"
 
 #include <QAbstractEventDispatcher>
@@ -111,8 +112,9 @@ BENCHMARK(startUpWithTable)
     ->UseRealTime();
 
 // The first opening of the power list, from the call until it has laid out every row, with the
-// two largest kinds of table the sheet accepts: 8,388,607 one-letter rows (range(0) = 0) and
-// 511,767 rows of a name and ten values (range(0) = 1), each just under 16 MiB.
+// three largest kinds of table the sheet accepts: 8,388,607 one-letter rows (range(0) = 0),
+// 511,767 rows of a name and ten values (range(0) = 1), each just under 16 MiB, and one name of
+// 16 MiB (range(0) = 2).
 void firstOpeningOfPowerList(benchmark::State& state)
 {
     {
@@ -121,6 +123,8 @@ void firstOpeningOfPowerList(benchmark::State& state)
             std::abort();
         if (state.range(0) == 0) {
             file.write(QByteArray("a\n").repeated(8388607));
+        } else if (state.range(0) == 2) {
+            file.write(QByteArray(maxRatingTableBytes, 'W'));
         } else {
             for (int row = 0; row < 511767; ++row)
                 file.write("Axe" + QByteArray::number(row).rightJustified(6, '0') +
@@ -152,6 +156,7 @@ void firstOpeningOfPowerList(benchmark::State& state)
 BENCHMARK(firstOpeningOfPowerList)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

@@ -3,8 +3,12 @@
 #include "CommaText.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <queue>
 #include <vector>
@@ -21,6 +25,8 @@ public:
         // A character beyond the basic plane (a rare kanji, an emoji) is as wide as a line
         // is high, or near it; its two halves share that.
         , m_surrogateHalf(quint16((metrics.height() + 1) / 2))
+        // A tab reaches the next tab stop, at most a whole stop further on.
+        , m_tab(quint16(std::ceil(QTextOption().tabStopDistance())))
     {
     }
 
@@ -39,16 +45,27 @@ private:
     {
         quint16& width = m_widths[c.unicode()];
         if (width == unmeasured)
-            width = c.isSurrogate()
-                        ? m_surrogateHalf
-                        : quint16(std::clamp(m_metrics.horizontalAdvance(c), 0, 0xFFFE));
+            width = c.isSurrogate() ? m_surrogateHalf
+                    : c == u'\t'    ? m_tab
+                                 : quint16(std::clamp(m_metrics.horizontalAdvance(c), 0, 0xFFFE));
         return width;
     }
 
     const QFontMetrics& m_metrics;
     std::vector<quint16> m_widths;
     const quint16 m_surrogateHalf;
+    const quint16 m_tab;
 };
+
+// No more of a name shows than the widest screen has pixels: every drawn character is at least
+// a pixel wide. Laying out the rest would cost seconds for a name of millions of characters.
+qsizetype longestShownName()
+{
+    int widest = 1;
+    for (const QScreen* screen : QGuiApplication::screens())
+        widest = std::max(widest, screen->geometry().width());
+    return widest;
+}
 
 } // namespace
 
@@ -86,13 +103,25 @@ QVariant PowerNames::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_count ||
         (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_table.rowName(index.row());
+    return shownName(index.row());
+}
+
+QString PowerNames::shownName(int row) const
+{
+    const QStringView line = m_table.line(row);
+    const QStringView name = firstCommaFieldSpan(line);
+    const qsizetype longest = longestShownName();
+    if (name.size() <= longest)
+        return m_table.rowName(row);
+    // The name's start, read as the whole name is, with its doubled quotes made single.
+    const qsizetype start = name.data() - line.data();
+    return firstCommaField(line.left(start + longest)).value_or(QString()).left(longest);
 }
 
 QStringList PowerNames::widestNameCandidates() const
 {
     QStringList names;
     for (const int row : m_widestRows)
-        names.append(m_table.rowName(row));
+        names.append(shownName(row));
     return names;
 }

@@ -30,6 +30,9 @@ public:
     QStringList widestNameCandidates() const;
 
 private:
+    // The row's name as the list and the selector show it: cut where no screen shows more.
+    QString shownName(int row) const;
+
     RatingTable m_table;
     int m_count;
     QList<int> m_widestRows;

@@ -6,6 +6,7 @@
 #include "PowerNames.h"
 #include "PowerSelector.h"
 #include "RadioGroup.h"
+#include "RatingTableFile.h"
 #include "SheetFixture.h"
 #include "SpinField.h"
 
@@ -459,6 +460,11 @@ void TestWindow::openListFitsItsNames_data()
     for (int row = 0; row < 30; ++row)
         shortRows += "R" + QByteArray::number(row) + values;
     QTest::newRow("a name wider than the screen") << QByteArray(10000, 'W') + values + shortRows;
+    QTest::newRow("a name with tabs among many")
+        << many("Swordsworn") + "\"T\t\t\t\t\tN\"" + values;
+    // A table of one name, as large as a table may be: the list and the selector take only
+    // what a screen can show of it.
+    QTest::newRow("one name of the largest table") << QByteArray(maxRatingTableBytes, 'W');
 }
 
 // The open list lies on the screen and is as wide as its widest drawn name, up to the
@@ -498,6 +504,7 @@ void TestWindow::openListFitsItsNames()
                       list->visualRect(list->model()->index(0, 0)).center());
     QCOMPARE(selector->selectedIndex(), 0);
     QCOMPARE(selector->lineEdit()->cursorPosition(), 0);
+    QVERIFY(selector->lineEdit()->text().size() <= screen.width());
 }
 
 void TestWindow::selectorRule()
