@@ -4,6 +4,7 @@
 #include "PowerList.h"
 #include "PowerNames.h"
 
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScreen>
@@ -99,12 +100,57 @@ void PowerSelector::setPowerNames(PowerNames* names)
 
 void PowerSelector::showPopup()
 {
-    // The list lies wholly on the screen the sheet is on: a name wider than the screen is cut.
+    fitListToItsNames();
+    QComboBox::showPopup();
+    keepListOnScreen();
+}
+
+// Qt 6.4's Wayland plugin attaches a popup to the input event that opened it. An assistive tool
+// opens the list without one: the plugin then makes the list a window of its own, which the
+// compositor places anywhere, and on a compositor without input devices QComboBox::showPopup()
+// crashes resetting a text input that does not exist. There the list opens as a surface
+// attached to the sheet that takes no input, as a tooltip does, just under the selector.
+void PowerSelector::showPopupWithoutInput()
+{
+    if (!QGuiApplication::platformName().startsWith(u"wayland")) {
+        showPopup();
+        return;
+    }
+    QWidget* list = view()->parentWidget();
+    list->setWindowFlags(Qt::ToolTip);
+    fitListToItsNames();
+    const QMargins margins = list->contentsMargins();
+    const int rows = std::clamp(count(), 1, maxVisibleItems());
+    const int height = rows * view()->sizeHintForRow(0) + 2 * view()->frameWidth() + margins.top() +
+                       margins.bottom();
+    list->setGeometry(QRect(mapToGlobal(QPoint(0, this->height())),
+                            QSize(std::max(width(), list->minimumWidth()), height)));
+    list->show();
+    view()->scrollTo(view()->currentIndex());
+    keepListOnScreen();
+}
+
+void PowerSelector::hidePopup()
+{
+    QComboBox::hidePopup();
+    QWidget* list = view()->parentWidget();
+    if (list->windowType() == Qt::ToolTip && !list->isVisible())
+        list->setWindowFlags(Qt::Popup); // a click or a key opens it as a popup again
+}
+
+// The list is as wide as its widest name, up to the width of the screen the sheet is on.
+void PowerSelector::fitListToItsNames()
+{
+    if (count() > 0)
+        view()->parentWidget()->setMinimumWidth(
+            std::min(popupWidth(), screen()->availableGeometry().width()));
+}
+
+// The list lies wholly on that screen: a name wider than the screen is cut.
+void PowerSelector::keepListOnScreen()
+{
     const QRect screenArea = screen()->availableGeometry();
     QWidget* list = view()->parentWidget();
-    if (count() > 0)
-        list->setMinimumWidth(std::min(popupWidth(), screenArea.width()));
-    QComboBox::showPopup();
     QRect placed = list->geometry();
     placed.moveRight(std::min(placed.right(), screenArea.right()));
     placed.moveLeft(std::max(placed.left(), screenArea.left()));

@@ -20,6 +20,9 @@ public:
     void setPowerNames(PowerNames* names);
     // Opens the list as wide as its widest name, up to the screen's width.
     void showPopup() override;
+    // The same for an assistive tool, which opens it without an input event.
+    void showPopupWithoutInput();
+    void hidePopup() override;
 
 protected:
     bool event(QEvent* event) override;
@@ -37,6 +40,8 @@ private:
     void listSelectionChanged(const QItemSelection& selected);
 
     int popupWidth() const;
+    void fitListToItsNames();
+    void keepListOnScreen();
 
     PowerNames* m_names = nullptr;
     QPersistentModelIndex m_listCurrent; // the open list's current item, as last reported

@@ -369,7 +369,7 @@ public:
         if (isOpen())
             selector()->hidePopup();
         else
-            selector()->showPopup();
+            selector()->showPopupWithoutInput();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

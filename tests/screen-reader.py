@@ -8,6 +8,7 @@ say so and refuse text; the closed power list must be no part of the tree, and p
 power through the opened list must enable "Attack Roll".
 """
 import os
+import re
 import sys
 import time
 
@@ -100,8 +101,7 @@ if any(child.getRoleName() == "list" for child in selector):
     failures.append("the closed power list is offered as a child")
 
 # A screen reader opens the selector and picks a power from its list, which enables the
-# attack. Qt 6.4's Wayland plugin crashes showing any popup on a compositor without a seat,
-# as the headless test compositor is: there the power is picked by the selector's text.
+# attack. The list drops down just under the selector, as a click opens it.
 if is_enabled(attack):
     failures.append("Attack Roll is enabled before a power is picked")
 if os.environ.get("DISPLAY"):
@@ -111,14 +111,29 @@ if os.environ.get("DISPLAY"):
     if not screen.screen().root.get_full_property(screen.intern_atom("AT_SPI_BUS"),
                                                   Xlib.X.AnyPropertyType):
         failures.append("the root window does not name the accessibility bus")
-    selector.queryAction().doAction(0)
-    power_list = wait_for(lambda: next((child for child in selector
-                                        if child.getRoleName() == "list"), None), "the open list")
-    if power_list.childCount != 12:
-        failures.append(f"the open list has {power_list.childCount} rows, not the table's 12")
-    power_list[0].queryAction().doAction(0)
-else:
-    selector[0].queryEditableText().setTextContents("素手")
+selector.queryAction().doAction(0)
+power_list = wait_for(lambda: next((child for child in selector
+                                    if child.getRoleName() == "list"), None), "the open list")
+if power_list.childCount != 12:
+    failures.append(f"the open list has {power_list.childCount} rows, not the table's 12")
+x, y, _, height = selector.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+list_x, list_y, _, _ = wait_for(
+    lambda: power_list.queryComponent().getExtents(pyatspi.DESKTOP_COORDS), "the list placed")
+if abs(list_x - x) > 3 or abs(list_y - (y + height)) > 3:
+    failures.append(f"the open list is at {list_x},{list_y}, not under the selector at "
+                    f"{x},{y + height}")
+# On Wayland the compositor places the list: it must come to it as a popup of the sheet's
+# window, not as a window of its own, which the compositor may put anywhere.
+protocol_log = os.environ.get("SHEET_WAYLAND_LOG")
+if protocol_log:
+    protocol = open(protocol_log, encoding="utf-8", errors="replace").read()
+    toplevels = re.findall(r"-> (xdg_surface@\d+)\.get_toplevel", protocol)
+    parents = re.findall(r"-> xdg_surface@\d+\.get_popup\(new id xdg_popup@\d+, (xdg_surface@\d+)",
+                         protocol)
+    if len(toplevels) != 1 or parents != toplevels:
+        failures.append(f"the list came to the compositor as {len(toplevels) - 1} more windows "
+                        f"and {len(parents)} popups, not as one popup of the sheet")
+power_list[0].queryAction().doAction(0)
 wait_for(lambda: is_enabled(attack), "Attack Roll enabled by a picked power")
 
 for failure in failures:

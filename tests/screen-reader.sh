@@ -16,8 +16,10 @@ session=("$here/x-session.sh")
 # Qt's platform plugin for that display, as the running program has it loaded.
 plugin=libqxcb.so
 [ "$display" = wayland ] && plugin=libqwayland-generic.so
+# On Wayland the sheet logs what it asks of the compositor, for the check of its popups.
+[ "$display" = wayland ] && export SHEET_WAYLAND_LOG="$work/wayland.log"
 "${session[@]}" "$work" bash -c '
-  "$1" &
+  WAYLAND_DEBUG="${SHEET_WAYLAND_LOG:+client}" "$1" 2>"${SHEET_WAYLAND_LOG:-/dev/stderr}" &
   sheet=$!
   status=0
   /usr/bin/python3 "$2/screen-reader.py" || status=$?
