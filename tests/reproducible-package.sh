@@ -9,6 +9,19 @@ build="$(realpath "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 unset SOURCE_DATE_EPOCH
+
+# A source archive without git history, as a packager or a user downloads it, takes the date
+# of the commit it was made from.
+source="$(cd "$(dirname "$0")/.." && pwd)"
+mkdir "$work/archive"
+git -C "$source" archive HEAD | tar -x -C "$work/archive"
+archived="$(cd / && cmake -P "$work/archive/cmake/SourceDateEpoch.cmake" 2>&1)" || true
+committed="$(git -C "$source" log -1 --format=%ct)"
+if [ "$archived" != "$committed" ]; then
+  echo "FAIL: a source archive is dated '$archived', not by its commit ($committed)"
+  exit 1
+fi
+
 for run in first second; do
   (cd "$build" && cpack -G DEB -B "$work/$run" >/dev/null)
   sleep 1.1 # a build time that reaches the package differs between the two
