@@ -3,6 +3,7 @@
 // value set past the field's focus-loss clamp; and nothing acting behind an error dialog,
 // whether an assistive tool, posted input or a held arrow tries.
 #include "PowerSelector.h"
+#include "RadioGroup.h"
 #include "SheetFixture.h"
 #include "SpinField.h"
 
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
@@ -139,6 +141,8 @@ class TestAccessibility : public QObject {
 
 private slots:
     void everyControlIsNamed();
+    void textInterfaces_data();
+    void textInterfaces();
     void pickingAPower_data();
     void pickingAPower();
     void criticalValueNeverBelowEight_data();
@@ -178,6 +182,16 @@ void TestAccessibility::everyControlIsNamed()
     }
     QCOMPARE(accessibleName(sheet.field(Field::SpinEdit5)->upButton()),
              u"命中力 装備補正 増やす"_s);
+    const auto roleOf = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->role();
+    };
+    QCOMPARE(roleOf(sheet.control<QPushButton>("Button3")), QAccessible::Button);
+    QCOMPARE(roleOf(sheet.control<QCheckBox>("CheckBox1")), QAccessible::CheckBox);
+    QCOMPARE(roleOf(sheet.control<RadioGroup>("RadioGroup1")->item(0)), QAccessible::RadioButton);
+    // The closed selector offers its text box alone, however long the table.
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(sheet.control<QComboBox>("ComboBox1"))->childCount(),
+        1);
     QCOMPARE(accessibleName(sheet.control<QGroupBox>("RadioGroup1")), u"判定"_s);
     QCOMPARE(accessibleName(sheet.control<QPlainTextEdit>("Memo1")), u"ログ"_s);
 
@@ -194,6 +208,54 @@ void TestAccessibility::everyControlIsNamed()
         interface->setText(QAccessible::Value, u"99"_s);
         QCOMPARE(display->text(), editable ? u"99"_s : before);
         QCOMPARE(interface->textInterface()->text(0, 2), display->text().left(2));
+    }
+}
+
+void TestAccessibility::textInterfaces_data()
+{
+    QTest::addColumn<bool>("log"); // else a number field
+    QTest::newRow("a number field") << false;
+    QTest::newRow("the log") << true;
+}
+
+// What a screen reader reads and edits through a text box's interfaces: offsets into its text,
+// the selection, and each character's box where it is drawn.
+void TestAccessibility::textInterfaces()
+{
+    QFETCH(bool, log);
+    SheetFixture sheet("Sword, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10\r\n"_ba);
+    QWidget* box =
+        log ? sheet.control<QWidget>("Memo1") : sheet.field(Field::SpinEdit2)->lineEdit();
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(box);
+    interface->setText(QAccessible::Value, u"1234"_s);
+    interface->editableTextInterface()->insertText(1, u"5"_s);
+    QCOMPARE(interface->text(QAccessible::Value), u"15234"_s);
+    QCOMPARE(interface->state().multiLine, log);
+
+    QAccessibleTextInterface* text = interface->textInterface();
+    text->setSelection(0, 1, 3);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(QPair(start, end), QPair(1, 3));
+    QCOMPARE(text->selectionCount(), 1);
+    QCOMPARE(text->text(1, 3), u"52"_s);
+
+    // Each character's box lies in the box on the screen, after the one before it, and the
+    // point at its middle is that character.
+    const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    int previousRight = onScreen.left();
+    for (int offset = 0; offset < 5; ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY2(onScreen.contains(character) && character.left() >= previousRight &&
+                     character.width() > 0,
+                 qPrintable(u"character %1 at %2,%3 %4x%5"_s.arg(offset)
+                                .arg(character.x())
+                                .arg(character.y())
+                                .arg(character.width())
+                                .arg(character.height())));
+        QCOMPARE(text->offsetAtPoint(character.center()), offset);
+        previousRight = character.right();
     }
 }
 
