@@ -460,6 +460,10 @@ void TestWindow::openListFitsItsNames_data()
     for (int row = 0; row < 30; ++row)
         shortRows += "R" + QByteArray::number(row) + values;
     QTest::newRow("a name wider than the screen") << QByteArray(10000, 'W') + values + shortRows;
+    QByteArray tenRows = "\"A name as long as any in the table\"" + values;
+    for (int row = 1; row < 10; ++row)
+        tenRows += "R" + QByteArray::number(row) + values;
+    QTest::newRow("exactly as many rows as the list shows") << tenRows;
     QTest::newRow("a name with tabs among many")
         << many("Swordsworn") + "\"T\t\t\t\t\tN\"" + values;
     // A table of one name, as large as a table may be: the list and the selector take only
@@ -494,12 +498,23 @@ void TestWindow::openListFitsItsNames()
     const int margins =
         2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const int room = list->viewport()->width() - margins;
+    // Room for the widest name, and no more than a pixel beyond it where that name is
+    // what made the list wider than the selector.
     if (placed.width() < screen.width())
-        QVERIFY2(room >= widest,
+        QVERIFY2(room >= widest && (room - widest <= 1 || placed.width() <= selector->width()),
                  qPrintable(u"%1 pixels for a name %2 wide"_s.arg(room).arg(widest)));
     else
         QVERIFY(widest > room); // cut at the screen's width
 
+    // A click picks the row under the pointer, also once the list has scrolled to its end.
+    const int last = selector->count() - 1;
+    list->scrollToBottom();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(last, 0)).center());
+    QCOMPARE(selector->selectedIndex(), last);
+    selector->showPopup();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    list->scrollToTop();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(0, 0)).center());
     QCOMPARE(selector->selectedIndex(), 0);
