@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a bash script inside the Debian 13 root that holds the web toolchain, with the
+# Runs a bash script inside the Debian forky root that holds the web toolchain, with the
 # machine's /proc, /sys and /dev, and with the repository at /src/combat-sheet.
 # Usage: in-web-root.sh ROOT SCRIPT
 set -euo pipefail

@@ -6,6 +6,7 @@
 # measured against, and runs that benchmark instead of the checks.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/common.sh"
 bash "$root/scripts/setup.sh" chromium zopfli zip nodejs python3-fonttools
 cd "$root"
 
@@ -77,8 +78,5 @@ timeout 600 node web/tests/check-page.mjs build-web/combat-sheet-checked build-w
 
 # The same bytes from every build of one commit, as the Windows zip.
 zip="$root/build-web/combat-sheet-web.zip"
-rm -f "$zip"
-(cd build-web && export TZ=UTC &&
-  find combat-sheet-web -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} + &&
-  find combat-sheet-web | LC_ALL=C sort | zip -qX "$zip" -@)
+pack_zip "$root/$page" "$zip"
 echo "web: $zip ($(stat -c %s "$zip") bytes)"

@@ -6,7 +6,8 @@
 # With --cached it builds nothing, and fails when the cache is not there.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-cache="${COMBAT_SHEET_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/combat-sheet}"
+source "$(dirname "$0")/common.sh"
+cache="$(cache_folder)"
 version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
 prefix="$cache/qt-${version%%+*}-mingw-w64"
 if [ -f "$prefix/.complete" ]; then

@@ -5,6 +5,7 @@
 # suites and a whole-program check under Wine on a virtual X screen, then packs the zip.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/common.sh"
 bash "$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64 zip xclip python3 perl
 cd "$root"
 
@@ -36,11 +37,6 @@ bash windows/check-under-wine.sh "$build" "$package" "$COMBAT_SHEET_WINDOWS_QT" 
   "$root/build-release/tools/replay-log" "$layout" \
   ${COMBAT_SHEET_WINDOWS_SCREENSHOT:+"$COMBAT_SHEET_WINDOWS_SCREENSHOT"}
 
-# The same bytes from every build of one commit: entries in one order, each dated by the
-# commit (in UTC, as the zip's times have no zone), without the owner and the build's times.
 zip="$build/combat-sheet-windows-x64.zip"
-rm -f "$zip"
-(cd "$build" && export TZ=UTC &&
-  find combat-sheet-windows-x64 -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} + &&
-  find combat-sheet-windows-x64 | LC_ALL=C sort | zip -qX "$zip" -@)
+pack_zip "$package" "$zip"
 echo "windows: $zip ($(stat -c %s "$zip") bytes)"

@@ -54,7 +54,7 @@ try {
   // The names of the windows Qt shows on the page: a menu has none.
   const shownWindows = async () => page.evaluate(() => {
     const screen = [...document.querySelectorAll('#sheet *')].find((element) => element.shadowRoot);
-    return [...(screen?.shadowRoot.querySelectorAll('.qt-window') ?? [])]
+    return [...(screen?.shadowRoot.querySelectorAll('.qt-decorated-window') ?? [])]
       .filter((window) => window.style.display !== 'none')
       .map((window) => window.querySelector('.window-name')?.textContent ?? '');
   });
@@ -151,20 +151,25 @@ try {
   // With PRESS, it then presses the element of that name, as a screen reader's user does.
   const readWindow = async (title, press) => page.evaluate(async (title, press) => {
     const screen = [...document.querySelectorAll('#sheet *')].find((element) => element.shadowRoot);
-    const window = [...(screen?.shadowRoot.querySelectorAll('.qt-window') ?? [])]
+    const window = [...(screen?.shadowRoot.querySelectorAll('.qt-decorated-window') ?? [])]
       .find((candidate) => candidate.style.display !== 'none' &&
                            candidate.querySelector('.window-name')?.textContent === title);
     if (!window)
       return `no window «${title}» among ${[...(screen?.shadowRoot.querySelectorAll('.window-name') ?? [])]
         .map((name) => `«${name.textContent}»`).join(', ')}`;
-    const enable = window.querySelector('.qt-window-a11y-container > button');
+    const enable = window.querySelector('.qt-window-a11y-container button');
     if (enable?.textContent === 'Enable Screen Reader') {
       enable.click();
       await new Promise((resolve) => setTimeout(resolve, 300));
     }
-    const elements = [...window.querySelectorAll('.qt-window-a11y-container > *')];
-    elements.find((element) => press && element.textContent === press)?.click();
-    return elements.map((element) => ({ id: element.id, text: element.value ?? element.textContent }));
+    // What a screen reader reads of an element: its label, a field's value, or a leaf's text.
+    const elements = [...window.querySelectorAll('.qt-window-a11y-container *')].map((element) => ({
+      element,
+      text: element.getAttribute('aria-label') ?? element.value ??
+            (element.children.length ? '' : element.textContent),
+    })).filter(({ text }) => text);
+    elements.find(({ text }) => press && text === press)?.element.click();
+    return elements.map(({ element, text }) => ({ role: element.getAttribute('role') ?? element.tagName.toLowerCase(), text }));
   }, title, press);
   async function expectDialog(what, message) {
     let dialog = null;
@@ -210,13 +215,13 @@ try {
   // A dialog waits by suspending the program, through whatever called it: it must come up
   // and close from a click, a key and a screen reader alike. Axe's row is too short for any
   // attack but one whose first roll is 2, which fails before the table is read.
-  async function expectAttackDialog(how, press) {
+  async function expectAttackDialog(how, press, close = () => page.keyboard.press('Enter')) {
     for (let attacks = 0; attacks < 4; ++attacks) {
       await press();
       if (await comesTrue(() => shows('combat-sheet'))) {
-        await page.keyboard.press('Enter');
+        await close();
         if (!(await comesTrue(async () => !(await shows('combat-sheet')))))
-          fail(`the dialog of Attack Roll pressed by ${how} did not close on Enter`);
+          fail(`the dialog of Attack Roll pressed by ${how} did not close`);
         return;
       }
     }
@@ -235,10 +240,10 @@ try {
   await page.keyboard.press('Escape');
   if (!(await comesTrue(async () => !(await shows('')))))
     fail('the log\'s context menu did not close on Escape');
-  // Last: a screen reader's elements then take the keys that the checks above type. Enter
-  // closes this dialog too: pressing its OK element stops the page inside Qt 6.8.2's own
-  // accessibility code.
-  await expectAttackDialog('a screen reader', () => readWindow('Form1', 'Attack Roll'));
+  // Last: a screen reader's elements then take the keys that the checks above type. Its
+  // user closes the dialog through its OK element.
+  await expectAttackDialog('a screen reader', () => readWindow('Form1', 'Attack Roll'),
+                           () => readWindow('combat-sheet', 'OK'));
   console.log('page: dialogs from a click, a key and a screen reader, and a context menu, each closed');
 
   if (refusals.length)
