@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the combat sheet's browser page and checks it in Chromium, and writes
+# Builds the combat sheet's browser page and checks it in Chromium and Firefox, and writes
 # combat-sheet-web.zip: index.html with the program and the files it loads, for any static web
 # server. Builds Qt for WebAssembly first when it is not cached yet (about twenty minutes, once
 # per machine). With --benchmark it also builds the empty window the page's start-up is
@@ -7,7 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/common.sh"
-bash "$root/scripts/setup.sh" chromium zopfli zip nodejs python3-fonttools
+bash "$root/scripts/setup.sh" chromium firefox-esr zopfli zip nodejs python3-fonttools
 cd "$root"
 
 qt="$(bash scripts/web-qt.sh)"
@@ -68,13 +68,17 @@ if [ "${1:-}" = --benchmark ]; then
   node benchmarks/page-startup.mjs "$page" build-web/page-floor
   exit 0
 fi
-timeout 600 node web/tests/check-page.mjs "$page" build-web/layout.json \
-  build-release/tools/replay-log ${COMBAT_SHEET_WEB_SCREENSHOT:+"$COMBAT_SHEET_WEB_SCREENSHOT"}
+for engine in chromium firefox; do
+  shot="" # the screenshot, where asked for, is Chromium's
+  [ "$engine" != chromium ] || shot="${COMBAT_SHEET_WEB_SCREENSHOT:-}"
+  timeout 600 node web/tests/check-page.mjs "$engine" "$page" build-web/layout.json \
+    build-release/tools/replay-log ${shot:+"$shot"}
+done
 # The same checks on the program that stops where a dialog's wait would break its stack.
 compress="gzip -9 -c" pack_other combat-sheet-checked build-web/combat-sheet-checked main
 echo "web: the checks again, on the program with asyncify's asserts"
-timeout 600 node web/tests/check-page.mjs build-web/combat-sheet-checked build-web/layout.json \
-  build-release/tools/replay-log
+timeout 600 node web/tests/check-page.mjs chromium build-web/combat-sheet-checked \
+  build-web/layout.json build-release/tools/replay-log
 
 # The same bytes from every build of one commit, as the Windows zip.
 zip="$root/build-web/combat-sheet-web.zip"

@@ -1,5 +1,6 @@
 // What the page's check and its benchmark share: a static server for a folder on 127.0.0.1,
-// and the system's Chromium, headless, kept from calling out.
+// and the system's browsers, headless, kept from calling out: Chromium, and Firefox ESR
+// through WebDriver BiDi.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -41,4 +42,27 @@ export function launchChromium() {
            '--window-size=1024,768'],
     defaultViewport: { width: 1024, height: 768 },
   });
+}
+
+// Firefox lets a page read the clipboard only after a paste its user confirms: the check reads
+// what the sheet copied without that prompt.
+export function launchFirefox() {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: '/usr/bin/firefox-esr',
+    headless: true,
+    defaultViewport: { width: 1024, height: 768 },
+    extraPrefsFirefox: {
+      'dom.events.asyncClipboard.readText': true,
+      'dom.events.testing.asyncClipboard': true,
+      'network.captive-portal-service.enabled': false,
+      'network.connectivity-service.enabled': false,
+      'browser.safebrowsing.malware.enabled': false,
+      'browser.safebrowsing.phishing.enabled': false,
+    },
+  });
+}
+
+export function launchBrowser(engine) {
+  return engine === 'firefox' ? launchFirefox() : launchChromium();
 }

@@ -6,14 +6,14 @@
 // acts on nothing; an attack's dialog comes up and closes whether a click, a key or a screen
 // reader pressed the button, as the log's context menu does; a refused key beeps; and the
 // page asks for nothing but its own files.
-// Usage: node check-page.mjs PAGE_DIR LAYOUT.json REPLAY_TOOL [SCREENSHOT.png]
+// Usage: node check-page.mjs chromium|firefox PAGE_DIR LAYOUT.json REPLAY_TOOL [SCREENSHOT.png]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launchChromium, serveFolders } from './browser.mjs';
+import { launchBrowser, serveFolders } from './browser.mjs';
 
-const [pageDir, layoutFile, replayArgument, screenshot] = process.argv.slice(2);
+const [engine, pageDir, layoutFile, replayArgument, screenshot] = process.argv.slice(2);
 const replayTool = path.resolve(replayArgument); // run in the page's folder
 const layout = JSON.parse(fs.readFileSync(layoutFile, 'utf8'));
 const maxTableBytes = 16 * 1024 * 1024;
@@ -25,11 +25,12 @@ function fail(message) {
 const server = await serveFolders(pageDir);
 const origin = server.origin;
 const requested = server.requested;
-const browser = await launchChromium();
+const browser = await launchBrowser(engine);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'page-check-'));
 try {
-  await browser.defaultBrowserContext().overridePermissions(origin,
-    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  if (engine === 'chromium')
+    await browser.defaultBrowserContext().overridePermissions(origin,
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const page = await browser.newPage();
   const refusals = [];
   page.on('request', (request) => {
@@ -123,20 +124,20 @@ try {
     const replayed = execFileSync(replayTool, [String(msOfDay(started) - 1000),
       String(msOfDay(shown) + 1000), actions, logFile],
     { cwd: pageDir, env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, encoding: 'utf8' });
-    console.log(`page: the fight's log is the Linux sheet's: ${replayed.trim()}`);
+    console.log(`${engine}: the fight's log is the Linux sheet's: ${replayed.trim()}`);
   } catch (error) {
     fail(`the fight's log is not the Linux sheet's:\n${log}${error.stdout ?? error.message}`);
   }
   await click('Button4'); // Reset: "ログ消去" is checked
   if ((await readLog()).trim())
     fail('Reset left text in the log');
-  console.log('page: Reset emptied the log');
+  console.log(`${engine}: Reset emptied the log`);
   await click('SpinEdit1');
   await page.keyboard.press('KeyX'); // refused in a number: the page's beep
   const typed = await selectAllAndCopy();
   if (!(await page.evaluate(() => globalThis.combatSheetAudio?.state)))
     fail(`a refused key played no sound; the field holds ${typed}`);
-  console.log('page: a refused key beeps');
+  console.log(`${engine}: a refused key beeps`);
 
   // A chosen table: it becomes RatingTable.txt and the program starts again.
   async function chooseTable(name, bytes) {
@@ -184,7 +185,7 @@ try {
   await expectDialog('a table over 16 MiB', 'ファイル RatingTable.txt は開けません.');
   await page.keyboard.press('Enter');
   sheet = await waitForSheet('Playing with the table from large.txt.');
-  console.log('page: a table over 16 MiB: the cannot-open dialog, then the sheet');
+  console.log(`${engine}: a table over 16 MiB: the cannot-open dialog, then the sheet`);
 
   await chooseTable('bad-line.txt', Buffer.from('Sword, 1\r\nAxe, 2\r\n  \r\nBow, 3\r\n'));
   await expectDialog('a table with a blank line', 'リストのインデックスが範囲を超えています (0)');
@@ -200,7 +201,7 @@ try {
   const picked = await selectAllAndCopy();
   if (picked !== 'Axe')
     fail(`the chosen table's second power is not in the selector: ${picked}`);
-  console.log('page: a table with a blank line: its dialog, nothing acting behind it, then its powers');
+  console.log(`${engine}: a table with a blank line: its dialog, nothing acting behind it, then its powers`);
 
   // Whether CONDITION comes true within five seconds.
   const comesTrue = async (condition) => {
@@ -231,7 +232,7 @@ try {
   // Button1 keeps the focus; a click on a caption gives its window the keys back.
   await expectAttackDialog('a key', async () => {
     await click('Label1');
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
   });
   // A context menu waits the same way. A menu's window has no name.
   await page.mouse.click(...at('Memo1'), { button: 'right' });
@@ -244,11 +245,11 @@ try {
   // user closes the dialog through its OK element.
   await expectAttackDialog('a screen reader', () => readWindow('Form1', 'Attack Roll'),
                            () => readWindow('combat-sheet', 'OK'));
-  console.log('page: dialogs from a click, a key and a screen reader, and a context menu, each closed');
+  console.log(`${engine}: dialogs from a click, a key and a screen reader, and a context menu, each closed`);
 
   if (refusals.length)
     fail(`the page went beyond its own files:\n${refusals.join('\n')}`);
-  console.log(`page: ${requested.length} requests, all for the page's own files`);
+  console.log(`${engine}: ${requested.length} requests, all for the page's own files`);
 } finally {
   await browser.close();
   server.close();
