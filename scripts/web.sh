@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the combat sheet's browser page and checks it in Chromium and Firefox, and writes
+# Builds the combat sheet's browser page and checks it in Chromium, Firefox and WebKitGTK, and writes
 # combat-sheet-web.zip: index.html with the program and the files it loads, for any static web
 # server. Builds Qt for WebAssembly first when it is not cached yet (about twenty minutes, once
 # per machine). With --benchmark it also builds the empty window the page's start-up is
@@ -7,7 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/common.sh"
-bash "$root/scripts/setup.sh" chromium firefox-esr zopfli zip nodejs python3-fonttools
+bash "$root/scripts/setup.sh" chromium firefox-esr webkit2gtk-driver zopfli zip nodejs python3-fonttools
 cd "$root"
 
 qt="$(bash scripts/web-qt.sh)"
@@ -68,7 +68,7 @@ if [ "${1:-}" = --benchmark ]; then
   node benchmarks/page-startup.mjs "$page" build-web/page-floor
   exit 0
 fi
-for engine in chromium firefox; do
+for engine in chromium firefox webkit; do
   shot="" # the screenshot, where asked for, is Chromium's
   [ "$engine" != chromium ] || shot="${COMBAT_SHEET_WEB_SCREENSHOT:-}"
   timeout 600 node web/tests/check-page.mjs "$engine" "$page" build-web/layout.json \

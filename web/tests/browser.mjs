@@ -1,10 +1,11 @@
 // What the page's check and its benchmark share: a static server for a folder on 127.0.0.1,
-// and the system's browsers, headless, kept from calling out: Chromium, and Firefox ESR
-// through WebDriver BiDi.
+// and the system's browsers, kept from calling out: Chromium and Firefox ESR headless (Firefox
+// over WebDriver BiDi), and WebKitGTK on a virtual screen.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { launchWebKit } from './webkit.mjs';
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.txt': 'text/plain' };
@@ -64,5 +65,7 @@ export function launchFirefox() {
 }
 
 export function launchBrowser(engine) {
+  if (engine === 'webkit')
+    return launchWebKit();
   return engine === 'firefox' ? launchFirefox() : launchChromium();
 }

@@ -6,7 +6,7 @@
 // acts on nothing; an attack's dialog comes up and closes whether a click, a key or a screen
 // reader pressed the button, as the log's context menu does; a refused key beeps; and the
 // page asks for nothing but its own files.
-// Usage: node check-page.mjs chromium|firefox PAGE_DIR LAYOUT.json REPLAY_TOOL [SCREENSHOT.png]
+// Usage: node check-page.mjs chromium|firefox|webkit PAGE_DIR LAYOUT.json REPLAY_TOOL [SCREENSHOT.png]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -82,14 +82,29 @@ try {
     await page.mouse.click(...at(name, across));
     await new Promise((resolve) => setTimeout(resolve, 150));
   };
+  // WebKit lets no automated page read the clipboard: there the text the sheet writes to it
+  // is read on its way, as what the clipboard then holds.
+  const readClipboard = engine === 'webkit' ? () => page.evaluate(() => {
+    if (!globalThis.sheetCopies) {
+      globalThis.sheetCopies = [''];
+      const write = navigator.clipboard.write.bind(navigator.clipboard);
+      navigator.clipboard.write = async (items) => {
+        for (const item of items.filter((candidate) => candidate.types.includes('text/plain')))
+          globalThis.sheetCopies.push(await (await item.getType('text/plain')).text());
+        return write(items);
+      };
+    }
+    return globalThis.sheetCopies.at(-1);
+  }) : () => page.evaluate(() => navigator.clipboard.readText());
   const selectAllAndCopy = async () => {
+    await readClipboard(); // ready to read
     for (const key of ['KeyA', 'KeyC']) {
       await page.keyboard.down('Control');
       await page.keyboard.press(key);
       await page.keyboard.up('Control');
     }
     await new Promise((resolve) => setTimeout(resolve, 300));
-    return (await page.evaluate(() => navigator.clipboard.readText())).replaceAll('\r\n', '\n');
+    return (await readClipboard()).replaceAll('\r\n', '\n');
   };
   // Copying an empty selection leaves Qt's clipboard as it was: a field's text copied first
   // tells an empty log from the last copy.
