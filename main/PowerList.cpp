@@ -1,12 +1,16 @@
 #include "PowerList.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 PowerList::PowerList(QComboBox* selector)
     : m_selector(selector)
@@ -229,4 +233,43 @@ void PowerList::selectionChanged(const QItemSelection& selected, const QItemSele
         }
     }
     QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void PowerList::scrollWithFingers()
+{
+    viewport()->installEventFilter(this);
+}
+
+bool PowerList::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != viewport() || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                                  type != QEvent::MouseButtonRelease))
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->device()->type() != QInputDevice::DeviceType::TouchScreen)
+        return false;
+    // The rows stay as they are under a finger until it lifts: a drag scrolls them, a tap picks
+    // the row it lifts from.
+    const QPoint at = mouse->position().toPoint();
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        m_fingerStartY = at.y();
+        m_offsetAtFingerStart = verticalOffset();
+        m_dragging = false;
+        return true;
+    case QEvent::MouseMove:
+        if (!(mouse->buttons() & Qt::LeftButton))
+            return true;
+        m_dragging =
+            m_dragging || std::abs(m_fingerStartY - at.y()) >= QApplication::startDragDistance();
+        if (m_dragging)
+            verticalScrollBar()->setValue(m_offsetAtFingerStart + m_fingerStartY - at.y());
+        return true;
+    default:
+        if (std::exchange(m_dragging, false))
+            return true;
+        setCurrentIndex(indexAt(at)); // what the popup picks as the finger lifts
+        return false;
+    }
 }

@@ -19,6 +19,10 @@ public:
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void doItemsLayout() override;
+    // A finger dragging over the rows scrolls them and picks nothing; a tap picks. Touches
+    // reach the list as the mouse events Qt makes of them, which the selector's popup watches
+    // too: call once the list is the selector's view, so that the list sees them first.
+    void scrollWithFingers();
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -34,6 +38,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int rows() const;
@@ -43,4 +48,7 @@ private:
 
     QComboBox* m_selector;
     mutable int m_rowHeight = 0;
+    int m_fingerStartY = 0;
+    int m_offsetAtFingerStart = 0;
+    bool m_dragging = false;
 };

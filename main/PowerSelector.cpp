@@ -21,7 +21,9 @@ PowerSelector::PowerSelector(QWidget* parent)
     // The list must stay the table's rows, one to one.
     setInsertPolicy(QComboBox::NoInsert);
     setFocusPolicy(Qt::StrongFocus);
-    setView(new PowerList(this));
+    auto* list = new PowerList(this);
+    setView(list);
+    list->scrollWithFingers();
     // A pick from the list emits both signals when it changes the item and only activated
     // when it picks the item again after typing; select() reports each pick once.
     connect(this, &QComboBox::activated, this, &PowerSelector::select);

@@ -43,6 +43,8 @@ SpinField::SpinField(qint32 minimum, qint32 maximum, qint32 initial, QWidget* pa
     m_edit->setText(decimalText(initial));
     // Only typed keys are filtered; an input method would go round the filter.
     m_edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A signed number: a touch screen's keyboard offers digits.
+    m_edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_edit->setTextMargins(0, 0, arrowWidth - 2, 0);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);

@@ -2,7 +2,7 @@
 # Sets everything up, then builds and runs the whole test suite headless on Qt's offscreen
 # platform: once as shipped, once under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a short run of every fuzz target; last the Windows program under Wine and the page in
-# Chromium, where their Qt is built on this machine. The builds are CMakePresets.json's.
+# three browsers, where their Qt is built on this machine. The builds are CMakePresets.json's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -35,7 +35,7 @@ done
 
 bash "$root/scripts/fuzz.sh" 30
 
-# The Windows program is checked under Wine, and the page in Chromium, where their Qt is
+# The Windows program is checked under Wine, and the page in three browsers, where their Qt is
 # already built: building it takes an hour for Windows and twenty minutes for the page,
 # which scripts/windows.sh and scripts/web.sh spend once per machine.
 if bash scripts/windows-qt.sh --cached >/dev/null 2>&1; then

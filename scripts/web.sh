@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the combat sheet's browser page and checks it in Chromium, Firefox and WebKitGTK, and writes
-# combat-sheet-web.zip: index.html with the program and the files it loads, for any static web
-# server. Builds Qt for WebAssembly first when it is not cached yet (about twenty minutes, once
+# Builds the combat sheet's browser page, checks it in Chromium, Firefox and WebKitGTK and on
+# emulated phones and tablets, and writes combat-sheet-web.zip: index.html with the program and
+# the files it loads, for any static web server. Builds Qt for WebAssembly first when it is not cached yet (about twenty minutes, once
 # per machine). With --benchmark it also builds the empty window the page's start-up is
 # measured against, and runs that benchmark instead of the checks.
 set -euo pipefail
@@ -74,6 +74,9 @@ for engine in chromium firefox webkit; do
   timeout 600 node web/tests/check-page.mjs "$engine" "$page" build-web/layout.json \
     build-release/tools/replay-log ${shot:+"$shot"}
 done
+# Phones and tablets, by touch in Chromium's device emulation.
+timeout 600 node web/tests/check-devices.mjs "$page" build-web/layout.json \
+  ${COMBAT_SHEET_WEB_SCREENSHOT:+"$(dirname "$COMBAT_SHEET_WEB_SCREENSHOT")"}
 # The same checks on the program that stops where a dialog's wait would break its stack.
 compress="gzip -9 -c" pack_other combat-sheet-checked build-web/combat-sheet-checked main
 echo "web: the checks again, on the program with asyncify's asserts"

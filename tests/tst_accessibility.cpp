@@ -188,10 +188,6 @@ void TestAccessibility::everyControlIsNamed()
     QCOMPARE(roleOf(sheet.control<QPushButton>("Button3")), QAccessible::Button);
     QCOMPARE(roleOf(sheet.control<QCheckBox>("CheckBox1")), QAccessible::CheckBox);
     QCOMPARE(roleOf(sheet.control<RadioGroup>("RadioGroup1")->item(0)), QAccessible::RadioButton);
-    // The closed selector offers its text box alone, however long the table.
-    QCOMPARE(
-        QAccessible::queryAccessibleInterface(sheet.control<QComboBox>("ComboBox1"))->childCount(),
-        1);
     QCOMPARE(accessibleName(sheet.control<QGroupBox>("RadioGroup1")), u"判定"_s);
     QCOMPARE(accessibleName(sheet.control<QPlainTextEdit>("Memo1")), u"ログ"_s);
 

@@ -12,6 +12,30 @@ const fontFile = '/fonts/sheet-gothic.ttf';
 const status = document.getElementById('status');
 const sheetHolder = document.getElementById('sheet');
 
+// A screen narrower than the sheet shows the whole page scaled down to its width, as one
+// picture, as a page laid out for a wider screen is: the sheet keeps the program's positions,
+// and two fingers zoom in. The width holds the sheet, its frame and the page's margins.
+const pageWidth = 736;
+const viewport = document.querySelector('meta[name="viewport"]');
+const fitScreenWidth = () => {
+  viewport.content = screen.width < pageWidth ? `width=${pageWidth}`
+                                              : 'width=device-width, initial-scale=1';
+};
+fitScreenWidth();
+screen.orientation?.addEventListener('change', fitScreenWidth);
+// Qt takes every touch on the sheet for itself; two fingers zoom the page all the same. Qt's
+// screen keeps its styles in a shadow root of its own, made as the program starts.
+function allowPinchZoom(holder) {
+  const root = [...holder.querySelectorAll('*')].find((element) => element.shadowRoot)?.shadowRoot;
+  if (!root) {
+    requestAnimationFrame(() => allowPinchZoom(holder));
+    return;
+  }
+  const style = document.createElement('style');
+  style.textContent = '.qt-screen div { touch-action: pinch-zoom !important; }';
+  root.append(style);
+}
+
 // The page's large files travel gzip-compressed whatever the server does; a server that
 // undoes the compression itself hands over the plain bytes, which are taken as they are.
 async function fetchBytes(name) {
@@ -56,6 +80,7 @@ async function startSheet(table, description) {
       entryFunction: globalThis.combat_sheet_entry,
       containerElements: [screen],
       onLoaded: () => {
+        allowPinchZoom(screen);
         if (start === starts)
           status.textContent = description;
       },
