@@ -262,6 +262,32 @@ try {
                            () => readWindow('combat-sheet', 'OK'));
   console.log(`${engine}: dialogs from a click, a key and a screen reader, and a context menu, each closed`);
 
+  // The screen reader names every button, arrow, option and check box as the desktop does, and
+  // a press through it acts once.
+  const spoken = new Set((await readWindow('Form1')).map(({ text }) => text));
+  const unnamed = layout.pressableNames.filter((name) => !spoken.has(name));
+  if (unnamed.length)
+    fail(`the page's screen reader finds no control named ${unnamed.map((name) => `«${name}»`).join(', ')}`);
+  const enemyHitPoints = async () => {
+    let copied = NaN;
+    for (let tries = 0; tries < 3 && Number.isNaN(copied); ++tries) {
+      await click('SpinEdit11');
+      copied = Number(await selectAllAndCopy() || NaN);
+    }
+    return copied;
+  };
+  const pressArrow = async () => {
+    await readWindow('Form1', '敵 HP 現在 増やす');
+    await new Promise((resolve) => setTimeout(resolve, 500)); // a press lands 100 ms later
+    return enemyHitPoints();
+  };
+  const once = await pressArrow();
+  const twice = await pressArrow();
+  if (twice !== once + 1)
+    fail(`a press of the enemy's HP arrow through the screen reader took it from ${once} to ${twice}`);
+  console.log(`${engine}: the screen reader names all ${layout.pressableNames.length} buttons, ` +
+              'arrows, options and check boxes, and its press acts once');
+
   if (refusals.length)
     fail(`the page went beyond its own files:\n${refusals.join('\n')}`);
   console.log(`${engine}: ${requested.length} requests, all for the page's own files`);
