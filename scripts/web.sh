@@ -37,34 +37,28 @@ cmp build-release/ratingtable/Cp932Table.cpp build-web/ratingtable/Cp932Table.cp
   build-web/sheet-gothic.ttf
 zopfli -c build-web/sheet-gothic.ttf >build-web/sheet-gothic.ttf.gz
 
-# The page's folder. The program and the font travel gzip-compressed: the page unpacks them
-# itself, so no server needs to know how. The checked program's page, which no player
-# downloads, takes the quicker gzip.
+# A program's page folder, with the index.html the build made for it. The program and the font
+# travel gzip-compressed: the page unpacks them itself, so no server needs to know how. The
+# checked program's page, which no player downloads, takes the quicker gzip.
 page="build-web/combat-sheet-web"
 compress="zopfli -c"
-pack_page() { # PROGRAM FOLDER BUILD_SUBFOLDER
+pack_page() { # PROGRAM FOLDER
   rm -rf "$2"
   mkdir -p "$2/fonts" "$2/licenses"
-  cp web/index.html web/page.js web/page.css example/RatingTable.txt "$2/"
-  cp "build-web/$3/qtloader.js" "build-web/$3/$1.js" "$2/"
-  $compress "build-web/$3/$1.wasm" >"$2/$1.wasm.gz"
+  cp "build-web/web/$1/index.html" web/page.js web/page.css example/RatingTable.txt "$2/"
+  cp build-web/web/qtloader.js "build-web/web/$1.js" "$2/"
+  $compress "build-web/web/$1.wasm" >"$2/$1.wasm.gz"
   cp build-web/sheet-gothic.ttf.gz "$2/fonts/"
   cp LICENSE "$2/licenses/combat-sheet.txt"
   cp /usr/share/doc/fonts-ipafont-gothic/copyright "$2/licenses/ipa-font.txt"
   cp web/font-notice.txt web/make-font.py "$2/licenses/"
   cp "$qt/licenses/LGPL-3.0-only.txt" "$2/licenses/qt-lgpl-3.0.txt"
 }
-pack_page combat-sheet "$page" main
-# Another program of the build, on a page of its own: the same files, loading that program.
-pack_other() { # PROGRAM FOLDER BUILD_SUBFOLDER
-  pack_page "$@"
-  sed -i "s/combat-sheet\.js/$1.js/; s/combat-sheet\.wasm/$1.wasm/; s/combat_sheet_entry/${1//-/_}_entry/" \
-    "$2/index.html" "$2/page.js"
-}
+pack_page combat-sheet "$page"
 
 (cd web/tests && npm ci --no-audit --no-fund --silent)
 if [ "${1:-}" = --benchmark ]; then
-  pack_other page-floor build-web/page-floor web
+  pack_page page-floor build-web/page-floor
   node benchmarks/page-startup.mjs "$page" build-web/page-floor
   exit 0
 fi
@@ -78,7 +72,7 @@ done
 timeout 600 node web/tests/check-devices.mjs "$page" build-web/layout.json \
   ${COMBAT_SHEET_WEB_SCREENSHOT:+"$(dirname "$COMBAT_SHEET_WEB_SCREENSHOT")"}
 # The same checks on the program that stops where a dialog's wait would break its stack.
-compress="gzip -9 -c" pack_other combat-sheet-checked build-web/combat-sheet-checked main
+compress="gzip -9 -c" pack_page combat-sheet-checked build-web/combat-sheet-checked
 echo "web: the checks again, on the program with asyncify's asserts"
 timeout 600 node web/tests/check-page.mjs chromium build-web/combat-sheet-checked \
   build-web/layout.json build-release/tools/replay-log

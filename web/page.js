@@ -49,8 +49,12 @@ async function fetchBytes(name) {
   return new Uint8Array(await new Response(plain).arrayBuffer());
 }
 
+// The program this page plays, as its index.html names it: the sheet, or a program the
+// build puts on a page of its own for the checks and the benchmark.
+const programName = document.currentScript.dataset.program;
+
 // Fetched and compiled once: every start of the program reuses them.
-const program = fetchBytes('combat-sheet.wasm.gz').then((bytes) => WebAssembly.compile(bytes));
+const program = fetchBytes(`${programName}.wasm.gz`).then((bytes) => WebAssembly.compile(bytes));
 const font = fetchBytes('fonts/sheet-gothic.ttf.gz');
 const exampleTable = fetchBytes('RatingTable.txt');
 
@@ -77,7 +81,7 @@ async function startSheet(table, description) {
     }],
     qt: {
       module,
-      entryFunction: globalThis.combat_sheet_entry,
+      entryFunction: globalThis[`${programName.replaceAll('-', '_')}_entry`],
       containerElements: [screen],
       onLoaded: () => {
         allowPinchZoom(screen);
