@@ -142,6 +142,10 @@ void TestRatingTable::lines_data()
     QTest::newRow("mark, then CP932 that is no UTF-8: the mark decides")
         << "\xEF\xBB\xBF\x92\xB7, 1"_ba << QStringList{u"\uFFFD\uFFFD, 1"_s};
     QTest::newRow("NUL as the first byte") << QByteArray("\0a, 1\r\n", 7) << QStringList();
+    QTest::newRow("UTF-8 holding the last code point")
+        << "\xF4\x8F\xBF\xBF, 1"_ba << QStringList{u"\U0010FFFF, 1"_s};
+    QTest::newRow("CP932 half-width kana whose lead bytes pass for UTF-8 ones")
+        << "\xC2\xC2, 1"_ba << QStringList{u"ﾂﾂ, 1"_s};
     QTest::newRow("just outside the lead-byte ranges")
         << "\x80,\xA0,\xFD,1"_ba << QStringList{u"\uFFFD,\uFFFD,\uFFFD,1"_s};
 }
