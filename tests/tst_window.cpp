@@ -257,6 +257,11 @@ void TestWindow::keyFilter()
     // Pasting goes round the filter; hit points may go below zero.
     sheet.paste(Field::SpinEdit2, u"abc"_s);
     QCOMPARE(field->text(), u"abc"_s);
+    // A committed digit is taken as a typed one, whatever the field already holds.
+    QInputMethodEvent digit;
+    digit.setCommitString(u"5"_s);
+    QApplication::sendEvent(field->lineEdit(), &digit);
+    QCOMPARE(field->text(), u"abc5"_s);
     sheet.type(Field::SpinEdit20, u"-5"_s);
     sheet.click("Button2");
     QVERIFY(sheet.field(Field::SpinEdit20)->value() <= -5);
