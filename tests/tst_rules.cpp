@@ -176,6 +176,8 @@ void TestRules::attack_data()
         {u"2D6+3 = ( 4, 5 ) = 12 *** Success ***"_s, damage107, damaged}, 393);
     row("fixed evasion, tie misses", "", 1, 0, {3, 3}, {u"2D6+3 = ( 3, 3 ) = 9 *** Failed ***"_s},
         500);
+    row("fixed evasion while its rolls are still to be shown", "", 1, 1, {4, 5, 3, 3},
+        {u"2D6+3 = ( 4, 5 ) = 12 *** Success ***"_s, damage107, damaged}, 393);
     row("rolled and shown, miss", "", 0, 1, {3, 3, 5, 2},
         {u"2D6+3 = ( 3, 3 ) = 9"_s, u"  2D6+2 = ( 5, 2 ) = 9 *** Failed ***"_s}, 500);
     row("rolled and hidden, hit", "", 0, 0, {4, 4, 2, 3, 1, 2},
