@@ -76,20 +76,21 @@ void setTextAndPower(SheetFixture& sheet)
     log->setText(QAccessible::Value, u"y"_s);
 }
 
-// Keys and a click that reach the buttons behind the dialog without passing the window,
-// as events posted to them do.
+// Keys and clicks that reach the buttons and an arrow behind the dialog without passing the
+// window, as events posted to them do.
 void inputPostedMeanwhile(SheetFixture& sheet)
 {
     const auto post = [](QWidget* to, QEvent* event) { QCoreApplication::postEvent(to, event); };
     QPushButton* defence = sheet.control<QPushButton>("Button2");
     post(defence, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
-    QPushButton* initiative = sheet.control<QPushButton>("Button3");
     const QPointF inside(5, 5);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        post(initiative,
-             new QMouseEvent(type, inside, initiative->mapToGlobal(inside), Qt::LeftButton,
-                             type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                             Qt::NoModifier));
+    for (QWidget* clicked : std::initializer_list<QWidget*>{
+             sheet.control<QPushButton>("Button3"), sheet.field(Field::SpinEdit11)->upButton()})
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            post(clicked,
+                 new QMouseEvent(type, inside, clicked->mapToGlobal(inside), Qt::LeftButton,
+                                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                 Qt::NoModifier));
     QApplication::processEvents();
 }
 
