@@ -1,8 +1,9 @@
 // Plays the combat sheet's page on phones and tablets, in portrait and landscape, by touch in
 // Chromium's device emulation: the whole sheet fits the screen's width, scaled as one picture;
 // a number field brings up the digits keyboard and a button puts it away; a held arrow
-// repeats; a finger scrolls the open list of a long table and a tap picks from it; the buttons
-// play; a tap on a dialog's OK closes it; the browser keeps two fingers for zooming. Saves a screenshot of each device into SCREENSHOTS, when given.
+// repeats; a finger scrolls the open list of a long table and a tap picks from it, its name
+// shown from its start; the buttons play; a tap on a dialog's OK closes it; the browser keeps
+// two fingers for zooming. Saves a screenshot of each device into SCREENSHOTS, when given.
 // Usage: node check-devices.mjs PAGE_DIR LAYOUT.json [SCREENSHOTS]
 import fs from 'node:fs';
 import os from 'node:os';
@@ -140,6 +141,19 @@ try {
     await pause(1500);
     await page.touchscreen.tap(listX, listTop + 60);
     await pause(300);
+    // The picked name shows from its start: the selector looks the same once Home has put its
+    // cursor there (its left edge, where the cursor blinks, left out).
+    if (fit.scale === 1) {
+      const [left, top, width, height] = layout.controls.ComboBox1;
+      const scrolled = await page.evaluate(() => scrollY);
+      const text = { x: fit.left + 1 + left + 5, y: fit.top + 1 + top + 3 - scrolled,
+                     width: width - 25, height: height - 6 };
+      const picked = await page.screenshot({ clip: text, encoding: 'base64' });
+      await page.keyboard.press('Home');
+      await pause(300);
+      if ((await page.screenshot({ clip: text, encoding: 'base64' })) !== picked)
+        fail(`${device.name}: the picked name does not show from its start`);
+    }
     await tap(...at('ComboBox1', 0.3));
     const picked = await copy();
     if (!/^Power(1\d|2\d)$/.test(picked) && picked !== 'Stub')
