@@ -3,15 +3,19 @@
 // round: the combat sheet's page and the same page loading one empty Qt window built the same
 // way with the same font. Start-up is the time from navigation to the window's first drawing
 // onto its canvas, which the browser shows with its next frame. Prints medians, and every file's bytes raw and
-// as gzip (-9) delivers it (the .gz files are already compressed: as they are).
-// Usage: node page-startup.mjs SHEET_PAGE_DIR FLOOR_PAGE_DIR [RUNS]
+// as gzip (-9) delivers it (the .gz files are already compressed: as they are). With
+// MBITS and LATENCY_MS, Chromium's network emulation serves both pages over a connection of
+// that speed and round trip, as a player's home or phone connection does.
+// Usage: node page-startup.mjs SHEET_PAGE_DIR FLOOR_PAGE_DIR [RUNS [MBITS LATENCY_MS]]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { launchChromium, serveFolders } from '../web/tests/browser.mjs';
 
-const [sheetDir, floorDir, runsText] = process.argv.slice(2);
+const [sheetDir, floorDir, runsText, mbitsText, latencyText] = process.argv.slice(2);
 const runs = Number(runsText ?? 10);
+const connection = mbitsText && { offline: false, latency: Number(latencyText),
+  downloadThroughput: Number(mbitsText) * 1e6 / 8, uploadThroughput: Number(mbitsText) * 1e6 / 8 };
 const server = await serveFolders(sheetDir, floorDir);
 const browser = await launchChromium();
 
@@ -19,6 +23,8 @@ async function startUp(index) {
   const page = await browser.newPage();
   await page.bringToFront(); // a tab in the background draws no frames
   await page.setCacheEnabled(false);
+  if (connection)
+    await (await page.createCDPSession()).send('Network.emulateNetworkConditions', connection);
   // The window's first drawing onto its canvas: the browser shows it with its next frame.
   await page.evaluateOnNewDocument(() => {
     const context = CanvasRenderingContext2D.prototype;
@@ -71,7 +77,8 @@ function download(folder) {
 const mb = (bytes) => (bytes / 1e6).toFixed(2);
 const sheet = { time: median(samples[0]), ...download(sheetDir) };
 const floor = { time: median(samples[1]), ...download(floorDir) };
-console.log(`${runs} runs each, medians; downloads without the licences`);
+console.log(`${runs} runs each, medians; downloads without the licences; ` +
+            (connection ? `${mbitsText} Mbit/s, ${latencyText} ms round trip` : '127.0.0.1'));
 console.log(`${'page'.padEnd(14)}${'first frame ms'.padStart(16)}${'raw MB'.padStart(10)}${'gzip MB'.padStart(10)}`);
 for (const [name, figures] of [['sheet', sheet], ['empty window', floor]])
   console.log(`${name.padEnd(14)}${figures.time.toFixed(0).padStart(16)}${mb(figures.raw).padStart(10)}${mb(figures.gzip).padStart(10)}`);

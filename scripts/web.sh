@@ -60,6 +60,7 @@ pack_page combat-sheet "$page"
 if [ "${1:-}" = --benchmark ]; then
   pack_page page-floor build-web/page-floor
   node benchmarks/page-startup.mjs "$page" build-web/page-floor
+  node benchmarks/page-startup.mjs "$page" build-web/page-floor 3 10 40 # an ordinary connection
   exit 0
 fi
 for engine in chromium firefox webkit; do
