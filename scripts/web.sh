@@ -7,7 +7,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/common.sh"
-bash "$root/scripts/setup.sh" chromium firefox-esr webkit2gtk-driver zopfli zip nodejs python3-fonttools
+# Debian's nodejs comes without npm, a package of its own there; a Node.js from elsewhere
+# brings its own.
+npm_package=()
+command -v npm >/dev/null || npm_package=(npm)
+bash "$root/scripts/setup.sh" chromium firefox-esr webkit2gtk-driver zopfli zip nodejs \
+  "${npm_package[@]}" python3-fonttools
 cd "$root"
 
 qt="$(bash scripts/web-qt.sh)"
