@@ -61,7 +61,7 @@ pack_page() { # PROGRAM FOLDER
 }
 pack_page combat-sheet "$page"
 
-(cd web/tests && npm ci --no-audit --no-fund --silent)
+(cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
 if [ "${1:-}" = --benchmark ]; then
   pack_page page-floor build-web/page-floor
   node benchmarks/page-startup.mjs "$page" build-web/page-floor
