@@ -244,9 +244,18 @@ try {
     fail(`Attack Roll pressed by ${how} with a row too short brought up no dialog`);
   }
   await expectAttackDialog('a click', () => click('Button1'));
-  // Button1 keeps the focus; a click on a caption gives its window the keys back.
+  // Button1 keeps the focus; a click on a caption gives its window the keys back, once the
+  // page has handed the browser's focus to the sheet.
+  const keysGoToSheet = () => page.evaluate(() => {
+    let element = document.activeElement;
+    while (element?.shadowRoot?.activeElement)
+      element = element.shadowRoot.activeElement;
+    return element?.closest('.qt-decorated-window')?.querySelector('.window-name')?.textContent ===
+           'Form1';
+  });
   await expectAttackDialog('a key', async () => {
     await click('Label1');
+    await comesTrue(keysGoToSheet);
     await page.keyboard.press(' ');
   });
   // A context menu waits the same way. A menu's window has no name.
