@@ -99,17 +99,17 @@ async function startSheet(table, description) {
 }
 
 // A click on a part of the sheet that takes no focus, such as a caption or the window behind
-// a dialog, would leave the keys with the page and not the sheet: Enter would no longer close
-// the dialog, nor Space press a button. The topmost of the program's windows, the dialog
-// where one is open, gets them, as a desktop keeps them with the dialog.
+// a dialog, would leave the keys with the page, or with a window that has just closed, and not
+// the sheet: Enter would no longer close the dialog, nor Space press a button. The topmost of
+// the program's windows, the dialog where one is open, gets them, as a desktop keeps them with
+// the dialog.
 sheetHolder.addEventListener('pointerdown', () => setTimeout(() => {
-  if (document.activeElement !== document.body)
-    return;
   const screen = [...sheetHolder.querySelectorAll('*')].find((element) => element.shadowRoot)?.shadowRoot;
   const topmost = [...(screen?.querySelectorAll('.qt-decorated-window') ?? [])]
     .filter((window) => window.style.display !== 'none')
     .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0];
-  topmost?.querySelector('.qt-window-focus-helper')?.focus({ preventScroll: true });
+  if (topmost && !topmost.contains(screen.activeElement))
+    topmost.querySelector('.qt-window-focus-helper')?.focus({ preventScroll: true });
 }));
 
 async function useTable(file) {
