@@ -68,11 +68,21 @@ if [ "${1:-}" = --benchmark ]; then
   node benchmarks/page-startup.mjs "$page" build-web/page-floor 3 10 40 # an ordinary connection
   exit 0
 fi
+# WebKitWebDriver now and then answers a command with an empty "unknown error", a fault of
+# the driver's rather than of the page: WebKit's checks then run once more, and only then.
+check_page() { # ENGINE [SCREENSHOT]
+  timeout 600 node web/tests/check-page.mjs "$1" "$page" build-web/layout.json \
+    build-release/tools/replay-log ${2:+"$2"} 2>&1 | tee build-web/check-page.log
+}
 for engine in chromium firefox webkit; do
   shot="" # the screenshot, where asked for, is Chromium's
   [ "$engine" != chromium ] || shot="${COMBAT_SHEET_WEB_SCREENSHOT:-}"
-  timeout 600 node web/tests/check-page.mjs "$engine" "$page" build-web/layout.json \
-    build-release/tools/replay-log ${shot:+"$shot"}
+  if ! check_page "$engine" "$shot"; then
+    [ "$engine" = webkit ] && grep -q '^Error: WebDriver /[a-z/]*: unknown error: *$' \
+      build-web/check-page.log || exit 1
+    echo "web: WebKitWebDriver failed a command; WebKit's checks again"
+    check_page "$engine"
+  fi
 done
 # Phones and tablets, by touch in Chromium's device emulation.
 timeout 600 node web/tests/check-devices.mjs "$page" build-web/layout.json \

@@ -23,10 +23,14 @@ const fitScreenWidth = () => {
 };
 fitScreenWidth();
 screen.orientation?.addEventListener('change', fitScreenWidth);
-// Qt takes every touch on the sheet for itself; two fingers zoom the page all the same. Qt's
-// screen keeps its styles in a shadow root of its own, made as the program starts.
+// Qt's screen keeps its windows and styles in a shadow root of its own, made as the program
+// starts.
+const qtScreenRoot = (holder) =>
+  [...holder.querySelectorAll('*')].find((element) => element.shadowRoot)?.shadowRoot;
+
+// Qt takes every touch on the sheet for itself; two fingers zoom the page all the same.
 function allowPinchZoom(holder) {
-  const root = [...holder.querySelectorAll('*')].find((element) => element.shadowRoot)?.shadowRoot;
+  const root = qtScreenRoot(holder);
   if (!root) {
     requestAnimationFrame(() => allowPinchZoom(holder));
     return;
@@ -104,11 +108,11 @@ async function startSheet(table, description) {
 // the program's windows, the dialog where one is open, gets them, as a desktop keeps them with
 // the dialog.
 sheetHolder.addEventListener('pointerdown', () => setTimeout(() => {
-  const screen = [...sheetHolder.querySelectorAll('*')].find((element) => element.shadowRoot)?.shadowRoot;
-  const topmost = [...(screen?.querySelectorAll('.qt-decorated-window') ?? [])]
+  const root = qtScreenRoot(sheetHolder);
+  const topmost = [...(root?.querySelectorAll('.qt-decorated-window') ?? [])]
     .filter((window) => window.style.display !== 'none')
     .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0];
-  if (topmost && !topmost.contains(screen.activeElement))
+  if (topmost && !topmost.contains(root.activeElement))
     topmost.querySelector('.qt-window-focus-helper')?.focus({ preventScroll: true });
 }));
 
