@@ -190,6 +190,8 @@ QStringList SheetFixture::logLines() const
     return lines;
 }
 
+const QByteArray oneRow = "Sword, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10\r\n"_ba;
+
 QByteArray hundredsTable()
 {
     QByteArray row = "Test";

@@ -75,6 +75,9 @@ private:
     std::unique_ptr<TForm1> m_form;
 };
 
+// A rating table of one power, "Sword".
+extern const QByteArray oneRow;
+
 // A rating table whose value for result n is 100 + n, easy to read back from a damage line.
 QByteArray hundredsTable();
 
