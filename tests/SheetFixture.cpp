@@ -167,14 +167,16 @@ void SheetFixture::choosePower(int index)
         QTest::keyClick(selector, Qt::Key_Up);
 }
 
-void SheetFixture::chooseJudgement(int index)
+void SheetFixture::chooseJudgement(Judgement judgement)
 {
-    QTest::mouseClick(control<RadioGroup>("RadioGroup1")->item(index), Qt::LeftButton);
+    const int item = static_cast<int>(judgement);
+    QTest::mouseClick(control<RadioGroup>("RadioGroup1")->item(item), Qt::LeftButton);
 }
 
-void SheetFixture::chooseDisclosure(int index)
+void SheetFixture::chooseDisclosure(Disclosure disclosure)
 {
-    QTest::mouseClick(control<RadioGroup>("RadioGroup2")->item(index), Qt::LeftButton);
+    const int item = static_cast<int>(disclosure);
+    QTest::mouseClick(control<RadioGroup>("RadioGroup2")->item(item), Qt::LeftButton);
 }
 
 QString SheetFixture::logText() const

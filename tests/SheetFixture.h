@@ -15,6 +15,10 @@
 #include <functional>
 #include <memory>
 
+// The choices of the judgement (判定) and disclosure (出目の公開) groups, in their items' order.
+enum class Judgement { Rolled, Fixed };
+enum class Disclosure { Closed, Open };
+
 struct SeenDialog {
     QString title;
     QString text;
@@ -52,8 +56,8 @@ public:
     void fill(const QString& assignments);
     // Chooses a power with the keyboard, from the top of the list.
     void choosePower(int index);
-    void chooseJudgement(int index);
-    void chooseDisclosure(int index);
+    void chooseJudgement(Judgement judgement);
+    void chooseDisclosure(Disclosure disclosure);
 
     QStringList logLines() const;
     QString logText() const;

@@ -13,28 +13,24 @@ namespace {
 
 struct Check {
     QString fields;
-    int judgement;
-    int disclosure;
+    Judgement judgement;
+    Disclosure disclosure;
     QList<int> dice;
 };
 
 void play(SheetFixture& sheet, const Check& check, const char* button)
 {
     sheet.fill(check.fields);
-    if (check.judgement == 0) {
-        sheet.chooseJudgement(0);
-        sheet.chooseDisclosure(check.disclosure);
-    } else {
-        // The disclosure is set while it can be, then left behind.
-        sheet.chooseJudgement(0);
-        sheet.chooseDisclosure(check.disclosure);
-        sheet.chooseJudgement(1);
-    }
+    // The disclosure is set while it can be, then left behind by a fixed judgement.
+    sheet.chooseJudgement(Judgement::Rolled);
+    sheet.chooseDisclosure(check.disclosure);
+    if (check.judgement == Judgement::Fixed)
+        sheet.chooseJudgement(Judgement::Fixed);
     SheetFixture::nextDice(check.dice);
     sheet.click(button);
 }
 
-void checkRow(const char* name, const char* fields, int judgement, int disclosure,
+void checkRow(const char* name, const char* fields, Judgement judgement, Disclosure disclosure,
               const QList<int>& dice, const QStringList& lines, int hitPoints)
 {
     QTest::newRow(name) << QString::fromUtf8(fields) << judgement << disclosure << dice << lines
@@ -74,8 +70,8 @@ private:
 void TestRules::runCheck(const char* button, Field hitPointField, const QString& baseFields)
 {
     QFETCH(QString, fields);
-    QFETCH(int, judgement);
-    QFETCH(int, disclosure);
+    QFETCH(Judgement, judgement);
+    QFETCH(Disclosure, disclosure);
     QFETCH(QList<int>, dice);
     QFETCH(QStringList, lines);
     QFETCH(int, hitPoints);
@@ -90,8 +86,8 @@ void TestRules::runCheck(const char* button, Field hitPointField, const QString&
 void TestRules::addCheckColumns()
 {
     QTest::addColumn<QString>("fields");
-    QTest::addColumn<int>("judgement");
-    QTest::addColumn<int>("disclosure");
+    QTest::addColumn<Judgement>("judgement");
+    QTest::addColumn<Disclosure>("disclosure");
     QTest::addColumn<QList<int>>("dice");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("hitPoints");
@@ -102,7 +98,8 @@ void TestRules::initiative_data()
     addCheckColumns();
     const auto row = [](const char* name, const char* fields, QList<int> dice, QString line,
                         bool first) {
-        QTest::newRow(name) << QString::fromUtf8(fields) << 1 << 0 << dice
+        QTest::newRow(name) << QString::fromUtf8(fields) << Judgement::Fixed << Disclosure::Closed
+                            << dice
                             << QStringList{line, first ? u"*** You are attacking first ***"_s
                                                        : u"*** You are attacking last ***"_s}
                             << 20;
@@ -144,7 +141,7 @@ void TestRules::reset()
     QFETCH(bool, restoreHitPoints);
     SheetFixture sheet(hundredsTable());
     sheet.fill(u"20:-3 24:25 11:-7 23:30 8:12"_s);
-    sheet.chooseJudgement(0);
+    sheet.chooseJudgement(Judgement::Rolled);
     sheet.click("Button3");
     const QStringList before = sheet.logLines();
     if (!clearLog)
@@ -167,63 +164,67 @@ void TestRules::attack_data()
     // armour 0, enemy HP 500; the power's value for a roll of n is 100 + n.
     addCheckColumns();
     const auto row = checkRow;
+    using enum Judgement;
+    using enum Disclosure;
     const QString damaged = u"*** Enemy Damaged ***"_s;
     const QString win = u"*** You Win ! ***"_s;
     const QString hitWith15 = u"2D6+3 = ( 6, 6 ) = 15 *** Success ***"_s;
     const QString damage107 = u"( 2D6 = 6 ) = 106 + 1 = 107"_s;
 
-    row("fixed evasion, hit", "", 1, 0, {4, 5, 3, 3},
+    row("fixed evasion, hit", "", Fixed, Closed, {4, 5, 3, 3},
         {u"2D6+3 = ( 4, 5 ) = 12 *** Success ***"_s, damage107, damaged}, 393);
-    row("fixed evasion, tie misses", "", 1, 0, {3, 3}, {u"2D6+3 = ( 3, 3 ) = 9 *** Failed ***"_s},
-        500);
-    row("fixed evasion while its rolls are still to be shown", "", 1, 1, {4, 5, 3, 3},
+    row("fixed evasion, tie misses", "", Fixed, Closed, {3, 3},
+        {u"2D6+3 = ( 3, 3 ) = 9 *** Failed ***"_s}, 500);
+    row("fixed evasion while its rolls are still to be shown", "", Fixed, Open, {4, 5, 3, 3},
         {u"2D6+3 = ( 4, 5 ) = 12 *** Success ***"_s, damage107, damaged}, 393);
-    row("rolled and shown, miss", "", 0, 1, {3, 3, 5, 2},
+    row("rolled and shown, miss", "", Rolled, Open, {3, 3, 5, 2},
         {u"2D6+3 = ( 3, 3 ) = 9"_s, u"  2D6+2 = ( 5, 2 ) = 9 *** Failed ***"_s}, 500);
-    row("rolled and hidden, hit", "", 0, 0, {4, 4, 2, 3, 1, 2},
+    row("rolled and hidden, hit", "", Rolled, Closed, {4, 4, 2, 3, 1, 2},
         {u"2D6+3 = ( 4, 4 ) = 11 *** Success ***"_s, u"( 2D6 = 3 ) = 103 + 1 = 104"_s, damaged},
         396);
-    row("automatic miss", "2:99", 0, 1, {1, 1}, {u"2D6+100 = ( 1, 1 ) = 102 *** Failed ***"_s},
-        500);
-    row("automatic hit", "3:50", 0, 1, {6, 6, 2, 3},
+    row("automatic miss", "2:99", Rolled, Open, {1, 1},
+        {u"2D6+100 = ( 1, 1 ) = 102 *** Failed ***"_s}, 500);
+    row("automatic hit", "3:50", Rolled, Open, {6, 6, 2, 3},
         {hitWith15, u"( 2D6 = 5 ) = 105 + 1 = 106"_s, damaged}, 394);
-    row("automatic hit, fixed", "3:50", 1, 0, {6, 6, 2, 3},
+    row("automatic hit, fixed", "3:50", Fixed, Closed, {6, 6, 2, 3},
         {hitWith15, u"( 2D6 = 5 ) = 105 + 1 = 106"_s, damaged}, 394);
-    row("enemy's 12 misses", "2:99", 0, 1, {5, 5, 6, 6},
+    row("enemy's 12 misses", "2:99", Rolled, Open, {5, 5, 6, 6},
         {u"2D6+100 = ( 5, 5 ) = 110"_s, u"  2D6+2 = ( 6, 6 ) = 14 *** Failed ***"_s}, 500);
-    row("enemy's 2 hits", "3:50", 0, 1, {2, 3, 1, 1, 2, 2},
+    row("enemy's 2 hits", "3:50", Rolled, Open, {2, 3, 1, 1, 2, 2},
         {u"2D6+3 = ( 2, 3 ) = 8"_s, u"  2D6+50 = ( 1, 1 ) = 52 *** Success ***"_s,
          u"( 2D6 = 4 ) = 104 + 1 = 105"_s, damaged},
         395);
-    row("critical chain", "8:8", 1, 0, {6, 6, 4, 5, 4, 4, 1, 3},
+    row("critical chain", "8:8", Fixed, Closed, {6, 6, 4, 5, 4, 4, 1, 3},
         {hitWith15, u"( 2D6 = 9, 8, 4 ) = 321 + 1 = 322"_s, damaged}, 178);
-    row("critical ends on 2", "8:8", 1, 0, {6, 6, 5, 5, 1, 1},
+    row("critical ends on 2", "8:8", Fixed, Closed, {6, 6, 5, 5, 1, 1},
         {hitWith15, u"( 2D6 = 10, 2 ) = 110 + 1 = 111"_s, damaged}, 389);
-    row("critical 99 never re-rolls", "8:99", 1, 0, {6, 6, 6, 6},
+    row("critical 99 never re-rolls", "8:99", Fixed, Closed, {6, 6, 6, 6},
         {hitWith15, u"( 2D6 = 12 ) = 112 + 1 = 113"_s, damaged}, 387);
-    row("critical below 8 clamped first", "8:3", 1, 0, {6, 6, 4, 4, 1, 2},
+    row("critical below 8 clamped first", "8:3", Fixed, Closed, {6, 6, 4, 4, 1, 2},
         {hitWith15, u"( 2D6 = 8, 3 ) = 211 + 1 = 212"_s, damaged}, 288);
-    row("armour equal to damage", "6:107", 1, 0, {6, 6, 3, 3}, {hitWith15, damage107}, 500);
-    row("failed roll still damages", "7:10 6:3", 1, 0, {6, 6, 1, 1},
+    row("armour equal to damage", "6:107", Fixed, Closed, {6, 6, 3, 3}, {hitWith15, damage107},
+        500);
+    row("failed roll still damages", "7:10 6:3", Fixed, Closed, {6, 6, 1, 1},
         {hitWith15, u"( 2D6 = 2 ) = *** Failed ***"_s, damaged}, 492);
-    row("enemy falls", "11:50", 1, 0, {6, 6, 3, 3}, {hitWith15, damage107, damaged, win}, -57);
-    row("enemy falls to exactly 0", "11:107", 1, 0, {6, 6, 3, 3},
+    row("enemy falls", "11:50", Fixed, Closed, {6, 6, 3, 3}, {hitWith15, damage107, damaged, win},
+        -57);
+    row("enemy falls to exactly 0", "11:107", Fixed, Closed, {6, 6, 3, 3},
         {hitWith15, damage107, damaged, win}, 0);
     // A distinct power of two in every field a sum reads shows any field dropped or swapped.
-    row("every summed field counts", "2:1024 4:2048 5:4096 3:256 7:16 10:32 9:64 6:128", 0, 1,
-        {4, 5, 3, 3, 3, 3},
+    row("every summed field counts", "2:1024 4:2048 5:4096 3:256 7:16 10:32 9:64 6:128", Rolled,
+        Open, {4, 5, 3, 3, 3, 3},
         {u"2D6+7169 = ( 4, 5 ) = 7178"_s, u"  2D6+256 = ( 3, 3 ) = 262 *** Success ***"_s,
          u"( 2D6 = 6 ) = 106 + 113 = 219"_s, damaged},
         409);
-    row("warrior skills differ: accuracy and damage read the attack's", "1:5 12:40", 1, 0,
+    row("warrior skills differ: accuracy and damage read the attack's", "1:5 12:40", Fixed, Closed,
         {6, 6, 3, 3},
         {u"2D6+7 = ( 6, 6 ) = 19 *** Success ***"_s, u"( 2D6 = 6 ) = 106 + 5 = 111"_s, damaged},
         389);
-    row("fallen enemy hit again", "11:-5 6:1000", 1, 0, {6, 6, 3, 3}, {hitWith15, damage107, win},
-        -5);
-    row("hit points saturate", "11:-2147483648", 1, 0, {6, 6, 3, 3},
+    row("fallen enemy hit again", "11:-5 6:1000", Fixed, Closed, {6, 6, 3, 3},
+        {hitWith15, damage107, win}, -5);
+    row("hit points saturate", "11:-2147483648", Fixed, Closed, {6, 6, 3, 3},
         {hitWith15, damage107, damaged, win}, -2147483647 - 1);
-    row("accuracy beyond 32 bits", "1:2147483647 2:2147483647", 1, 0, {1, 1},
+    row("accuracy beyond 32 bits", "1:2147483647 2:2147483647", Fixed, Closed, {1, 1},
         {u"2D6+4294967294 = ( 1, 1 ) = 4294967296 *** Failed ***"_s}, 500);
 }
 
@@ -295,49 +296,54 @@ void TestRules::defence_data()
     // Evasion 2 (skill 1 + agility 1), enemy accuracy 3, bonus 0, armour 0, player HP 20.
     addCheckColumns();
     const auto row = checkRow;
+    using enum Judgement;
+    using enum Disclosure;
     const QString success = u" *** Success ***"_s;
     const QString failed = u" *** Failed ***"_s;
     const QString damaged7 = u"  ( 2D6 = 7 ) + 0 = 7 *** You are Damaged ***"_s;
     const QString lose = u"*** You Lose ***"_s;
     const QString fixedHit = u"2D6+2 = ( 1, 2 ) = 5 *** Failed ***"_s;
 
-    row("enemy's 2, closed", "", 0, 0, {1, 1}, {success}, 20);
-    row("enemy's 2, open", "", 0, 1, {1, 1}, {u"  2D6+3 = ( 1, 1 ) = 5"_s + success}, 20);
-    row("enemy's 12, closed", "", 0, 0, {6, 6, 3, 4}, {failed, damaged7}, 13);
-    row("enemy's 12, open", "", 0, 1, {6, 6, 3, 4},
+    row("enemy's 2, closed", "", Rolled, Closed, {1, 1}, {success}, 20);
+    row("enemy's 2, open", "", Rolled, Open, {1, 1}, {u"  2D6+3 = ( 1, 1 ) = 5"_s + success}, 20);
+    row("enemy's 12, closed", "", Rolled, Closed, {6, 6, 3, 4}, {failed, damaged7}, 13);
+    row("enemy's 12, open", "", Rolled, Open, {6, 6, 3, 4},
         {u"  2D6+3 = ( 6, 6 ) = 15"_s + failed, damaged7}, 13);
-    row("rolled, closed", "", 0, 0, {4, 4, 6, 3}, {u"2D6+2 = ( 6, 3 ) = 11"_s + success}, 20);
-    row("rolled, open, tie evades", "", 0, 1, {4, 4, 6, 3},
+    row("rolled, closed", "", Rolled, Closed, {4, 4, 6, 3}, {u"2D6+2 = ( 6, 3 ) = 11"_s + success},
+        20);
+    row("rolled, open, tie evades", "", Rolled, Open, {4, 4, 6, 3},
         {u"  2D6+3 = ( 4, 4 ) = 11"_s, u"2D6+2 = ( 6, 3 ) = 11"_s + success}, 20);
-    row("rolled, open, hit", "", 0, 1, {4, 4, 2, 3, 5, 5},
+    row("rolled, open, hit", "", Rolled, Open, {4, 4, 2, 3, 5, 5},
         {u"  2D6+3 = ( 4, 4 ) = 11"_s, u"2D6+2 = ( 2, 3 ) = 7"_s + failed,
          u"  ( 2D6 = 10 ) + 0 = 10 *** You are Damaged ***"_s},
         10);
-    row("fixed, closed", "", 1, 0, {1, 2, 3, 4}, {fixedHit, damaged7}, 13);
-    row("fixed, disclosure left open", "", 1, 1, {1, 2, 3, 4}, {fixedHit, damaged7}, 13);
-    row("fixed, tie evades", "", 1, 0, {4, 4}, {u"2D6+2 = ( 4, 4 ) = 10"_s + success}, 20);
-    row("player's 2 is hit", "14:98", 1, 0, {1, 1, 3, 4},
+    row("fixed, closed", "", Fixed, Closed, {1, 2, 3, 4}, {fixedHit, damaged7}, 13);
+    row("fixed, disclosure left open", "", Fixed, Open, {1, 2, 3, 4}, {fixedHit, damaged7}, 13);
+    row("fixed, tie evades", "", Fixed, Closed, {4, 4}, {u"2D6+2 = ( 4, 4 ) = 10"_s + success}, 20);
+    row("player's 2 is hit", "14:98", Fixed, Closed, {1, 1, 3, 4},
         {u"2D6+100 = ( 1, 1 ) = 102"_s + failed, damaged7}, 13);
-    row("player's 12 evades", "16:100", 1, 0, {6, 6}, {u"2D6+2 = ( 6, 6 ) = 14"_s + success}, 20);
-    row("bonus holding letters", "17:abc", 1, 0, {1, 2, 3, 4},
+    row("player's 12 evades", "16:100", Fixed, Closed, {6, 6},
+        {u"2D6+2 = ( 6, 6 ) = 14"_s + success}, 20);
+    row("bonus holding letters", "17:abc", Fixed, Closed, {1, 2, 3, 4},
         {fixedHit, u"  ( 2D6 = 7 ) + abc = 7 *** You are Damaged ***"_s}, 13);
-    row("bonus shown as typed", "17:+05", 1, 0, {1, 2, 3, 4},
+    row("bonus shown as typed", "17:+05", Fixed, Closed, {1, 2, 3, 4},
         {fixedHit, u"  ( 2D6 = 7 ) + +05 = 12 *** You are Damaged ***"_s}, 8);
-    row("total equal to armour", "19:4 18:3", 1, 0, {1, 2, 3, 4},
+    row("total equal to armour", "19:4 18:3", Fixed, Closed, {1, 2, 3, 4},
         {fixedHit, u"  ( 2D6 = 7 ) + 0 = 7 *** You not Damaged ***"_s}, 20);
-    row("roll of 2 cancels a large bonus", "17:50", 1, 0, {1, 2, 1, 1},
+    row("roll of 2 cancels a large bonus", "17:50", Fixed, Closed, {1, 2, 1, 1},
         {fixedHit, u"  ( 2D6 = 2 ) + 50 = 52 *** Success ***"_s}, 20);
-    row("player falls", "20:1 17:10", 1, 0, {1, 2, 3, 4},
+    row("player falls", "20:1 17:10", Fixed, Closed, {1, 2, 3, 4},
         {fixedHit, u"  ( 2D6 = 7 ) + 10 = 17 *** You are Damaged ***"_s, lose}, -16);
-    row("player falls to exactly 0", "20:7", 1, 0, {1, 2, 3, 4}, {fixedHit, damaged7, lose}, 0);
-    row("every summed field counts", "13:2 15:4 14:8 16:1024 17:256 19:32 18:64 20:1000", 0, 1,
-        {3, 3, 4, 5, 3, 4},
+    row("player falls to exactly 0", "20:7", Fixed, Closed, {1, 2, 3, 4},
+        {fixedHit, damaged7, lose}, 0);
+    row("every summed field counts", "13:2 15:4 14:8 16:1024 17:256 19:32 18:64 20:1000", Rolled,
+        Open, {3, 3, 4, 5, 3, 4},
         {u"  2D6+1024 = ( 3, 3 ) = 1030"_s, u"2D6+15 = ( 4, 5 ) = 24"_s + failed,
          u"  ( 2D6 = 7 ) + 256 = 263 *** You are Damaged ***"_s},
         833);
-    row("fallen player hit again", "20:-16 19:100", 1, 0, {1, 2, 3, 4},
+    row("fallen player hit again", "20:-16 19:100", Fixed, Closed, {1, 2, 3, 4},
         {fixedHit, u"  ( 2D6 = 7 ) + 0 = 7 *** You not Damaged ***"_s, lose}, -16);
-    row("damage beyond 32 bits", "17:2147483647 20:-2147483648", 1, 0, {1, 2, 3, 4},
+    row("damage beyond 32 bits", "17:2147483647 20:-2147483648", Fixed, Closed, {1, 2, 3, 4},
         {fixedHit, u"  ( 2D6 = 7 ) + 2147483647 = 2147483654 *** You are Damaged ***"_s, lose},
         -2147483647 - 1);
 }
@@ -365,8 +371,8 @@ void TestRules::wholeFight()
     sheet.click("Button1");
     SheetFixture::nextDice({2, 3, 4, 4});
     sheet.click("Button2");
-    sheet.chooseJudgement(0);
-    sheet.chooseDisclosure(1);
+    sheet.chooseJudgement(Judgement::Rolled);
+    sheet.chooseDisclosure(Disclosure::Open);
     SheetFixture::nextDice({4, 4, 3, 2, 2, 3});
     sheet.click("Button1");
     SheetFixture::nextDice({6, 5, 1, 1, 1, 1});

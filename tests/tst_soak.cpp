@@ -194,9 +194,9 @@ void Soak::act()
     }
     case 6:
         if (chance(50))
-            sheet.chooseJudgement(pick(2));
+            sheet.chooseJudgement(pick(2) == 0 ? Judgement::Rolled : Judgement::Fixed);
         else if (sheet.control<RadioGroup>("RadioGroup2")->isEnabled())
-            sheet.chooseDisclosure(pick(2));
+            sheet.chooseDisclosure(pick(2) == 0 ? Disclosure::Closed : Disclosure::Open);
         break;
     case 7:
         QTest::mouseClick(sheet.control<QCheckBox>(chance(50) ? "CheckBox1" : "CheckBox2"),

@@ -135,8 +135,8 @@ void TestWindow::tabOrder()
 
     // After each group's choice changes, Tab still walks the whole sheet in the same order,
     // through the enabled disclosure group at its checked item.
-    sheet.chooseJudgement(0);
-    sheet.chooseDisclosure(1);
+    sheet.chooseJudgement(Judgement::Rolled);
+    sheet.chooseDisclosure(Disclosure::Open);
     sheet.control<LogPane>("Memo1")->setFocus(Qt::TabFocusReason);
     visited.clear();
     for (qsizetype i = 0; i < expected.size() + 2; ++i) {
@@ -169,13 +169,13 @@ void TestWindow::judgementRule()
 {
     SheetFixture sheet(oneRow);
     auto* disclosure = sheet.control<RadioGroup>("RadioGroup2");
-    sheet.chooseJudgement(0);
+    sheet.chooseJudgement(Judgement::Rolled);
     QVERIFY(disclosure->isEnabled());
-    sheet.chooseDisclosure(1);
-    sheet.chooseJudgement(1);
+    sheet.chooseDisclosure(Disclosure::Open);
+    sheet.chooseJudgement(Judgement::Fixed);
     QVERIFY(!disclosure->isEnabled());
-    QCOMPARE(disclosure->itemIndex(), 1);
-    sheet.chooseJudgement(0);
+    QCOMPARE(disclosure->itemIndex(), static_cast<int>(Disclosure::Open));
+    sheet.chooseJudgement(Judgement::Rolled);
     QVERIFY(disclosure->isEnabled());
 }
 
