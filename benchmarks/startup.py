@@ -19,8 +19,10 @@ import tempfile
 import time
 
 programs = ("startup_sheet", "startup_floor")
-example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "example", "RatingTable.txt")
-limit = 16 * 1024 * 1024  # larger tables are refused
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+example = os.path.join(root, "example", "RatingTable.txt")
+with open(os.path.join(root, "cmake", "sheet-values.json"), encoding="utf-8") as values:
+    limit = json.load(values)["maxRatingTableBytes"]  # larger tables are refused
 
 
 def run_once(path, folder, env):

@@ -15,6 +15,7 @@
 #include "Rules.h"
 #include "SheetAccessibility.h"
 #include "SheetFont.h"
+#include "SheetValues.h"
 #include "SpinField.h"
 #include "WindowPlacement.h"
 
@@ -107,7 +108,7 @@ constexpr QSize buttonSize(75, 25);
 constexpr QSize checkBoxSize(97, 17);
 // The sheet's outer size, frame and title bar included, and its client area.
 constexpr QSize outerSize(696, 480);
-constexpr QSize clientSize(688, 453);
+constexpr QSize clientSize(sheetClientWidth, sheetClientHeight);
 constexpr QPoint windowPosition(192, 107);
 
 } // namespace

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "SheetValues.h"
+
 #include <QByteArray>
 #include <QString>
-
-// Larger rating tables are refused rather than read whole into memory.
-constexpr qint64 maxRatingTableBytes = 16 * 1024 * 1024;
 
 // Reads a rating table file whole. While it reads, no other program may hold the file open
 // for writing; a file that cannot be opened, is not a regular file, is being written, or is

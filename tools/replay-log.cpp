@@ -1,8 +1,9 @@
 // Finds the dice under which this build's combat sheet writes a given log: the Windows
 // program, whose dice are seeded from the clock, is checked this way against the Linux one.
-// It tries every seed between two UTC times of day (in milliseconds since midnight), plays
-// the actions on the real sheet, opened in the current directory with the first power
-// chosen, and prints the seed whose log matches line for line.
+// It tries the seed of every millisecond between two moments (milliseconds since the Unix
+// epoch, as the checks' clocks give them), plays the actions on the real sheet, opened in the
+// current directory with the first power chosen, and prints the seed whose log matches line
+// for line. The seed is the sheet's own, so its formula is written only there.
 // Usage: replay-log FROM_MS TO_MS ACTIONS LOG_FILE, where ACTIONS is a word of I
 // (Initiative), A (Attack Roll) and D (Defence Roll).
 #include "Dice.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -49,15 +51,15 @@ int main(int argc, char* argv[])
     };
     sheet.findChild<QComboBox*>(u"ComboBox1"_s)->setCurrentIndex(0);
     const auto* log = sheet.findChild<QPlainTextEdit*>(u"Memo1"_s);
-    constexpr qint64 day = 24 * 60 * 60 * 1000;
     for (qint64 time = from; time <= to; ++time) {
         button("Button4")->click(); // clears the log and heals both sides
-        setDiceState(quint32((time % day + day) % day));
+        const quint32 seed = seedForTimeOfDay(QDateTime::fromMSecsSinceEpoch(time, Qt::UTC).time());
+        setDiceState(seed);
         for (const char action : actions)
             button(action == 'I' ? "Button3" : action == 'A' ? "Button1" : "Button2")->click();
         if (linesOf(log->toPlainText()) == expected) {
-            std::printf("replay-log: the same %lld lines from seed %lld\n", qint64(expected.size()),
-                        (time % day + day) % day);
+            std::printf("replay-log: the same %lld lines from seed %u\n", qint64(expected.size()),
+                        seed);
             return 0;
         }
     }

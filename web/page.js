@@ -5,7 +5,7 @@
 'use strict';
 
 // The program refuses a table larger than this; one byte more is all it needs to see that.
-const maxTableBytes = 16 * 1024 * 1024;
+const maxTableBytes = Number(document.currentScript.dataset.maxTableBytes);
 // Where the program looks for its Japanese face (the page's Qt has no fonts of its own).
 const fontFile = '/fonts/sheet-gothic.ttf';
 
@@ -15,7 +15,7 @@ const sheetHolder = document.getElementById('sheet');
 // A screen narrower than the sheet shows the whole page scaled down to its width, as one
 // picture, as a page laid out for a wider screen is: the sheet keeps the program's positions,
 // and two fingers zoom in. The width holds the sheet, its frame and the page's margins.
-const pageWidth = 736;
+const pageWidth = sheetHolder.offsetWidth + 46;
 const viewport = document.querySelector('meta[name="viewport"]');
 const fitScreenWidth = () => {
   viewport.content = screen.width < pageWidth ? `width=${pageWidth}`

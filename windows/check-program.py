@@ -8,7 +8,6 @@ Usage: check-program.py PACKAGE_DIR SUITES_DIR REPLAY_TOOL LAYOUT.json [SCREENSH
 LAYOUT.json is what tools/print-layout prints of the real window: every click goes where the
 sheet puts its controls. WINE names the Wine loader; DISPLAY a virtual X screen without a
 window manager."""
-import datetime
 import json
 import os
 import shutil
@@ -102,9 +101,8 @@ def read_log(window):
     return "" if copied == mark else copied.replace("\r\n", "\n")
 
 
-def ms_of_day():
-    now = datetime.datetime.now(datetime.timezone.utc)
-    return ((now.hour * 60 + now.minute) * 60 + now.second) * 1000 + now.microsecond // 1000
+def now_ms():
+    return time.time_ns() // 1_000_000
 
 
 def start_sheet(folder):
@@ -161,10 +159,10 @@ try:
     # A fight from the zip's folder, with its example table.
     folder = os.path.join(work, "sheet")
     shutil.copytree(package, folder)
-    started = ms_of_day()
+    started = now_ms()
     sheet = start_sheet(folder)
     window = wait_for(lambda: find_window("Form1"), "the sheet")
-    shown = ms_of_day()
+    shown = now_ms()
     click(window, *control("ComboBox1", across=0.3))  # the selector's text, not its arrow
     key("Down")  # the first power
     actions = "IAAADDD"

@@ -16,7 +16,8 @@ import { launchBrowser, serveFolders } from './browser.mjs';
 const [engine, pageDir, layoutFile, replayArgument, screenshot] = process.argv.slice(2);
 const replayTool = path.resolve(replayArgument); // run in the page's folder
 const layout = JSON.parse(fs.readFileSync(layoutFile, 'utf8'));
-const maxTableBytes = 16 * 1024 * 1024;
+const { maxRatingTableBytes: maxTableBytes } = JSON.parse(fs.readFileSync(
+  new URL('../../cmake/sheet-values.json', import.meta.url), 'utf8'));
 
 function fail(message) {
   throw new Error(message);
@@ -134,10 +135,9 @@ try {
   const log = await readLog();
   const logFile = path.join(work, 'log.txt');
   fs.writeFileSync(logFile, log);
-  const msOfDay = (time) => time % (24 * 60 * 60 * 1000); // the dice's seed: UTC time of day
   try {
-    const replayed = execFileSync(replayTool, [String(msOfDay(started) - 1000),
-      String(msOfDay(shown) + 1000), actions, logFile],
+    const replayed = execFileSync(replayTool, [String(started - 1000), String(shown + 1000),
+      actions, logFile],
     { cwd: pageDir, env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, encoding: 'utf8' });
     console.log(`${engine}: the fight's log is the Linux sheet's: ${replayed.trim()}`);
   } catch (error) {
