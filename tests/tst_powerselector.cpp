@@ -4,6 +4,7 @@
 #include "PowerSelector.h"
 #include "RatingTableFile.h"
 #include "SheetFixture.h"
+#include "SheetFont.h"
 #include "SpinField.h"
 
 #include <QAbstractItemView>
@@ -146,6 +147,15 @@ void TestPowerSelector::openListFitsItsNames_data()
     QTest::newRow("exactly as many rows as the list shows") << tenRows;
     QTest::newRow("a name with tabs among many")
         << many("Swordsworn") + "\"T\t\t\t\t\tN\"" + values;
+    // A tab counts as a whole tab stop in the estimate: the name with tabs is estimated wider
+    // than a name of Ws that draws wider, so the list must measure every candidate.
+    const QFontMetrics metrics(sheetFont());
+    const QByteArray tabbed = "x\tx\tx\tx\tx\t";
+    const int ws =
+        metrics.horizontalAdvance(QString::fromLatin1(tabbed)) / metrics.horizontalAdvance(u'W') +
+        1;
+    QTest::newRow("a name estimated wider than it draws")
+        << "\"" + tabbed + "\"" + values + QByteArray(ws, 'W') + values;
     // A table of one name, as large as a table may be: the list and the selector take only
     // what a screen can show of it.
     QTest::newRow("one name of the largest table") << QByteArray(maxRatingTableBytes, 'W');
@@ -162,10 +172,27 @@ void TestPowerSelector::openListFitsItsNames()
     QAbstractItemView* list = selector->view();
     QVERIFY(QTest::qWaitForWindowExposed(list->window()));
     const QRect screen = selector->screen()->availableGeometry();
+    // Its last visible row is drawn.
+    const QImage drawn = list->viewport()->grab().toImage();
+    const QRect lastRow =
+        list->visualRect(list->indexAt(QPoint(0, list->viewport()->height() - 1)));
+    const auto inked = [&](const QRect& row) {
+        for (int y = row.top(); y <= std::min(row.bottom(), drawn.height() - 1); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qGray(drawn.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    QVERIFY(inked(lastRow));
     const QRect placed = list->window()->frameGeometry();
     // Where a window lands is the display's to say: the offscreen platform shifts popups by
     // the frame it imagines around them.
     const bool placedByDisplay = QGuiApplication::platformName() != u"offscreen"_s;
+    // It drops down from the selector's left edge, moved left only as far as the screen needs
+    // (offscreen, a list moved while shown lands 2 pixels further, past its imagined frame).
+    const int left = std::min(selector->mapToGlobal(QPoint(0, 0)).x(),
+                              screen.right() + 1 - list->window()->width());
+    QVERIFY(std::abs(list->window()->x() - left) <= (placedByDisplay ? 0 : 2));
     QVERIFY2(screen.contains(placed) || !placedByDisplay,
              qPrintable(u"the list at %1,%2 %3x%4"_s.arg(placed.x())
                             .arg(placed.y())
@@ -186,11 +213,14 @@ void TestPowerSelector::openListFitsItsNames()
     else
         QVERIFY(widest > room); // cut at the screen's width
 
-    // A click picks the row under the pointer, also once the list has scrolled to its end.
+    // A press marks the row under the pointer and its release picks it, also once the list has
+    // scrolled to its end.
     const int last = selector->count() - 1;
     list->scrollToBottom();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(last, 0)).center());
+    const QPoint lastCenter = list->visualRect(list->model()->index(last, 0)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, lastCenter);
+    QCOMPARE(list->currentIndex().row(), last);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, lastCenter);
     QCOMPARE(selector->selectedIndex(), last);
     selector->showPopup();
     QVERIFY(QTest::qWaitForWindowExposed(list->window()));
