@@ -31,7 +31,9 @@ options=(-static -release -optimize-size -ltcg -nomake examples -nomake tests
   -no-feature-imageformat_bmp -no-feature-imageformat_ppm -no-feature-imageformat_xbm
   -no-feature-image_heuristic_mask -no-feature-image_text -no-feature-sharedmemory
   -no-feature-systemsemaphore)
-if [ -f "$web/root$prefix/.complete" ] && [ "$(cat "$web/root$prefix/.complete")" = "${options[*]}" ]; then
+# Mends to Qt's own source, in web/qt-patches: a cache built without one is built again.
+built_as="${options[*]} patches $(cat "$(dirname "$0")"/../web/qt-patches/*.patch | sha256sum | cut -c1-16)"
+if [ -f "$web/root$prefix/.complete" ] && [ "$(cat "$web/root$prefix/.complete")" = "$built_as" ]; then
   echo "$web/root$prefix"
   exit 0
 fi
@@ -57,6 +59,7 @@ bash "$(dirname "$0")/in-web-root.sh" "$web/root" '
   rm -rf /qt-src /qt-build '"$prefix"'
   mkdir -p /qt-src && cd /qt-src && apt-get source -q qt6-base
   src="$(find /qt-src -maxdepth 1 -type d -name "qt6-base-*" | head -n 1)"
+  for mend in /src/combat-sheet/web/qt-patches/*.patch; do patch -d "$src" -p1 <"$mend"; done
   mkdir -p /emsdk
   ln -sfn /usr/share/emscripten /emsdk/emscripten
   echo "EMSCRIPTEN_ROOT = '"'"'emscripten'"'"'" > /emsdk/.emscripten
@@ -67,5 +70,5 @@ bash "$(dirname "$0")/in-web-root.sh" "$web/root" '
   cmake --install .
   cp -r "$src/LICENSES" '"$prefix"'/licenses
   rm -rf /qt-build /qt-src' >&2
-echo "${options[*]}" >"$web/root$prefix/.complete"
+echo "$built_as" >"$web/root$prefix/.complete"
 echo "$web/root$prefix"
