@@ -11,7 +11,7 @@ source "$root/scripts/common.sh"
 # brings its own.
 npm_package=()
 command -v npm >/dev/null || npm_package=(npm)
-bash "$root/scripts/setup.sh" chromium firefox-esr webkit2gtk-driver zopfli zip nodejs \
+bash "$root/scripts/setup.sh" chromium firefox-esr webkit2gtk-driver zopfli brotli zip nodejs \
   "${npm_package[@]}" python3-fonttools
 cd "$root"
 
@@ -37,23 +37,40 @@ bash scripts/in-web-root.sh "$web_root" "
   cmake --build --preset web --target $targets"
 cmp build-release/ratingtable/Cp932Table.cpp build-web/ratingtable/Cp932Table.cpp
 
-# The page's Japanese face, made from IPAPGothic (Debian's python3, which has fontTools).
+# The page's Japanese faces, made from IPAPGothic (Debian's python3, which has fontTools): the
+# smallest holds every text of the program's sources and of the example table.
+rm -rf build-web/fonts && mkdir -p build-web/fonts
 /usr/bin/python3 web/make-font.py /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf \
-  build-web/sheet-gothic.ttf
-zopfli -c build-web/sheet-gothic.ttf >build-web/sheet-gothic.ttf.gz
+  build-web/fonts example/RatingTable.txt main/*.cpp rules/*.cpp ratingtable/*.cpp
+# The icons an installed page shows, from the desktop's.
+for size in 192 512; do
+  rsvg-convert -w $size -h $size -o build-web/icon-$size.png desktop/net.combatsheet.CombatSheet.svg
+done
 
-# A program's page folder, with the index.html the build made for it. The program and the font
-# travel gzip-compressed: the page unpacks them itself, so no server needs to know how. The
-# checked program's page, which no player downloads, takes the quicker gzip.
+# A program's page folder, with the index.html the build made for it. Every file that
+# compresses lies beside its brotli and gzip copies, for a server that sends those (one that
+# cannot sends the file itself). The checked program's page, which no player downloads, takes
+# quicker gzip and no brotli.
 page="build-web/combat-sheet-web"
-compress="zopfli -c"
+gzip_of="zopfli -c"
+brotli=true
 pack_page() { # PROGRAM FOLDER
   rm -rf "$2"
   mkdir -p "$2/fonts" "$2/licenses"
-  cp "build-web/web/$1/index.html" web/page.js web/page.css example/RatingTable.txt "$2/"
-  cp build-web/web/qtloader.js "build-web/web/$1.js" "$2/"
-  $compress "build-web/web/$1.wasm" >"$2/$1.wasm.gz"
-  cp build-web/sheet-gothic.ttf.gz "$2/fonts/"
+  cp "build-web/web/$1/index.html" web/page.js web/page.css web/sw.js web/manifest.webmanifest \
+    example/RatingTable.txt build-web/icon-*.png "$2/"
+  cp build-web/web/qtloader.js "build-web/web/$1.js" "build-web/web/$1.wasm" "$2/"
+  cp build-web/fonts/* "$2/fonts/"
+  # The build's name, which names the cache of files the page keeps for visits offline: a new
+  # build replaces them.
+  local build
+  build="$(cd "$2" && find . -type f ! -name index.html ! -name sw.js -print0 | LC_ALL=C sort -z |
+    xargs -0 sha256sum | sha256sum | cut -c1-16)"
+  sed -i "s/BUILD_ID_AT_PACKING/$build/; s/PROGRAM_AT_PACKING/$1/" "$2/index.html" "$2/sw.js"
+  find "$2" -type f ! -name '*.png' -print0 | while IFS= read -r -d '' file; do
+    $gzip_of "$file" >"$file.gz"
+    if $brotli; then brotli -q 11 -c "$file" >"$file.br"; fi
+  done
   cp LICENSE "$2/licenses/combat-sheet.txt"
   cp /usr/share/doc/fonts-ipafont-gothic/copyright "$2/licenses/ipa-font.txt"
   cp web/font-notice.txt web/make-font.py "$2/licenses/"
@@ -64,8 +81,7 @@ pack_page combat-sheet "$page"
 (cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
 if [ "${1:-}" = --benchmark ]; then
   pack_page page-floor build-web/page-floor
-  node benchmarks/page-startup.mjs "$page" build-web/page-floor
-  node benchmarks/page-startup.mjs "$page" build-web/page-floor 3 10 40 # an ordinary connection
+  node benchmarks/page-startup.mjs "$page" build-web/page-floor 3
   exit 0
 fi
 # WebKitWebDriver now and then answers a command with an empty "unknown error", a fault of
@@ -88,7 +104,7 @@ done
 timeout 600 node web/tests/check-devices.mjs "$page" build-web/layout.json \
   ${COMBAT_SHEET_WEB_SCREENSHOT:+"$(dirname "$COMBAT_SHEET_WEB_SCREENSHOT")"}
 # The same checks on the program that stops where a dialog's wait would break its stack.
-compress="gzip -9 -c" pack_page combat-sheet-checked build-web/combat-sheet-checked
+gzip_of="gzip -9 -c" brotli=false pack_page combat-sheet-checked build-web/combat-sheet-checked
 echo "web: the checks again, on the program with asyncify's asserts"
 # The attack's dialog now and then fails to come up on this slower program (seen in about one
 # run in three on one machine, not yet understood): a failed run is tried once more.

@@ -7,7 +7,7 @@
 // The program refuses a table larger than this; one byte more is all it needs to see that.
 const maxTableBytes = Number(document.currentScript.dataset.maxTableBytes);
 // Where the program looks for its Japanese face (the page's Qt has no fonts of its own).
-const fontFile = '/fonts/sheet-gothic.ttf';
+const fontPath = '/fonts/sheet-gothic.ttf';
 
 const status = document.getElementById('status');
 const sheetHolder = document.getElementById('sheet');
@@ -40,46 +40,96 @@ function allowPinchZoom(holder) {
   root.append(style);
 }
 
-// The page's large files travel gzip-compressed whatever the server does; a server that
-// undoes the compression itself hands over the plain bytes, which are taken as they are.
-async function fetchBytes(name) {
+// The page's files are kept for visits without a network (sw.js serves them): the files the
+// browser loads by the service worker, what the page fetches itself here, as it arrives.
+// Both exist only where the page comes over https or from this machine.
+const offlineCache = globalThis.caches?.open(`combat-sheet-${document.currentScript.dataset.build}`) ??
+  Promise.reject(new Error('no cache storage'));
+offlineCache.catch(() => {});
+navigator.serviceWorker?.register('sw.js').catch(() => {});
+
+// Every file is asked for by its own name: a server that keeps it compressed beside it
+// (brotli, gzip) sends that, and the browser unpacks it.
+async function fetchOk(name) {
   const response = await fetch(name);
   if (!response.ok)
     throw new Error(`${name}: ${response.status} ${response.statusText}`);
-  const bytes = new Uint8Array(await response.arrayBuffer());
-  if (!name.endsWith('.gz') || bytes[0] !== 0x1f || bytes[1] !== 0x8b)
-    return bytes;
-  const plain = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-  return new Uint8Array(await new Response(plain).arrayBuffer());
+  const kept = response.clone();
+  offlineCache.then(async (cache) => (await cache.match(name)) || cache.put(name, kept))
+    .catch(() => {});
+  return response;
 }
+const fetchBytes = async (name) => new Uint8Array(await (await fetchOk(name)).arrayBuffer());
 
 // The program this page plays, as its index.html names it: the sheet, or a program the
 // build puts on a page of its own for the checks and the benchmark.
 const programName = document.currentScript.dataset.program;
 
-// Fetched and compiled once: every start of the program reuses them.
-const program = fetchBytes(`${programName}.wasm.gz`).then((bytes) => WebAssembly.compile(bytes));
-const font = fetchBytes('fonts/sheet-gothic.ttf.gz');
+// Fetched and compiled once: every start of the program reuses it. It compiles while it
+// downloads where the server names its type.
+const program = fetchOk(`${programName}.wasm`).then((response) =>
+  response.headers.get('Content-Type')?.startsWith('application/wasm')
+    ? WebAssembly.compileStreaming(response)
+    : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
 const exampleTable = fetchBytes('RatingTable.txt');
+
+// The Japanese face comes in three sizes, each holding the one before: the basic face has the
+// sheet's own texts and the example table's names, the common one the common kanji too, the
+// last every character. A table gets the smallest that draws all its names.
+const basicFace = 'sheet-gothic-basic.ttf';
+const faceBytes = new Map();
+const face = (file) => {
+  if (!faceBytes.has(file))
+    faceBytes.set(file, fetchBytes(`fonts/${file}`));
+  return faceBytes.get(file);
+};
+face(basicFace);
+let faceList = null; // fonts/faces.json, fetched for the first table of the player's own
+
+// The table's text as the program reads it: UTF-8 after a byte order mark or where the bytes
+// are well-formed UTF-8, otherwise CP932 (which browsers read as Shift_JIS).
+function tableText(bytes) {
+  const marked = bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf;
+  try {
+    return new TextDecoder('utf-8', { fatal: !marked }).decode(bytes);
+  } catch {
+    return new TextDecoder('shift_jis').decode(bytes);
+  }
+}
+
+async function faceFor(table) {
+  const drawn = new Set();
+  for (const character of tableText(table)) {
+    const code = character.codePointAt(0);
+    if (code >= 0x20 && (code < 0x7f || code > 0x9f))
+      drawn.add(code);
+  }
+  faceList ??= fetchOk('fonts/faces.json').then((response) => response.json());
+  const faces = await faceList;
+  const fits = ({ ranges }) => !ranges || [...drawn].every((code) =>
+    ranges.some(([first, last]) => code >= first && code <= last));
+  return faces.find(fits).file;
+}
 
 let starts = 0;
 
 // Starts the program afresh in a new screen of the page. `table` holds the bytes that become
-// RatingTable.txt; null leaves the folder without one.
-async function startSheet(table, description) {
+// RatingTable.txt; null leaves the folder without one. The example table needs the basic face.
+async function startSheet(table, description, faceFile) {
   const start = ++starts;
   status.textContent = 'Loading the sheet…';
   const screen = document.createElement('div');
   screen.className = 'sheet-screen';
   sheetHolder.replaceChildren(screen);
-  const [module, fontBytes] = await Promise.all([program, font]);
+  const fontFile = faceFile ?? (table ? await faceFor(table) : basicFace);
+  const [module, fontBytes] = await Promise.all([program, face(fontFile)]);
   if (start !== starts)
     return; // a later table took this one's place meanwhile
   await qtLoad({
     thisProgram: 'combat-sheet', // the name its dialogs take their title from
     preRun: [(instance) => {
       instance.FS.mkdirTree('/fonts');
-      instance.FS.writeFile(fontFile, fontBytes);
+      instance.FS.writeFile(fontPath, fontBytes);
       if (table)
         instance.FS.writeFile('RatingTable.txt', table);
     }],
@@ -166,5 +216,5 @@ document.addEventListener('drop', (event) => {
     useTable(file).catch(failed);
 }, true);
 
-exampleTable.then((bytes) => startSheet(bytes, 'Playing with the example rating table.'))
+exampleTable.then((bytes) => startSheet(bytes, 'Playing with the example rating table.', basicFace))
   .catch(failed);

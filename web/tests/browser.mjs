@@ -8,9 +8,16 @@ import puppeteer from 'puppeteer-core';
 import { launchWebKit } from './webkit.mjs';
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.txt': 'text/plain' };
+                '.wasm': 'application/wasm', '.txt': 'text/plain', '.json': 'application/json',
+                '.ttf': 'font/ttf', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
+// A file's compressed copies beside it, in the order a server that has them prefers them.
+const encodings = [['br', '.br'], ['gzip', '.gz']];
+const isFile = (file) => fs.existsSync(file) && fs.statSync(file).isFile();
 
-// Serves the folders' files under /0/, /1/, ...; `requested` lists every path asked for.
+// Serves the folders' files under /0/, /1/, ..., as a server with precompressed files does:
+// a file's .br or .gz copy where the browser accepts that encoding. `requested` lists every
+// path asked for.
 export async function serveFolders(...folders) {
   const requested = [];
   const server = http.createServer((request, response) => {
@@ -19,18 +26,27 @@ export async function serveFolders(...folders) {
     const [, index, rest] = name.match(/^\/(\d+)(\/.*)$/) ?? [];
     const folder = folders[Number(index)] && path.resolve(folders[Number(index)]);
     const file = folder && path.join(folder, rest.endsWith('/') ? `${rest}index.html` : rest);
-    if (!file || !file.startsWith(`${folder}${path.sep}`) || !fs.existsSync(file) ||
-        !fs.statSync(file).isFile()) {
+    if (!file || !file.startsWith(`${folder}${path.sep}`) || !isFile(file)) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-                              'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(response);
+    const accepted = request.headers['accept-encoding'] ?? '';
+    const [encoding, suffix] = encodings.find(([name, ending]) =>
+      accepted.includes(name) && isFile(file + ending)) ?? [];
+    response.writeHead(200, {
+      'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+      'Cache-Control': 'no-cache', // kept, but asked for again: a new build is seen at once
+      Vary: 'Accept-Encoding',
+      ...(encoding && { 'Content-Encoding': encoding }),
+    });
+    fs.createReadStream(file + (suffix ?? '')).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { origin: `http://127.0.0.1:${server.address().port}`, requested,
-           close: () => server.close() };
+           close: () => {
+             server.close();
+             server.closeAllConnections();
+           } };
 }
 
 export function launchChromium() {

@@ -4,8 +4,9 @@
 // the log the Linux sheet writes with the same dice; Reset empties it; a chosen table too
 // large to read and one with a bad line bring up the desktop's dialogs, behind which a click
 // acts on nothing; an attack's dialog comes up and closes whether a click, a key or a screen
-// reader pressed the button, as the log's context menu does; a refused key beeps; and the
-// page asks for nothing but its own files.
+// reader pressed the button, as the log's context menu does; a refused key beeps; the page
+// asks for nothing but its own files; and in Chromium it opens and plays again with the server
+// gone and the network off, from the files it keeps, and counts as installable.
 // Usage: node check-page.mjs chromium|firefox|webkit PAGE_DIR LAYOUT.json REPLAY_TOOL [SCREENSHOT.png]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -271,10 +272,10 @@ try {
                            () => readWindow('combat-sheet', 'OK'));
   console.log(`${engine}: dialogs from a click, a key and a screen reader, and a context menu, each closed`);
 
-  // The screen reader names every button, arrow, option and check box as the desktop does, and
-  // a press through it acts once.
+  // The screen reader names every button, arrow, option, check box and text field as the
+  // desktop does, and a press through it acts once.
   const spoken = new Set((await readWindow('Form1')).map(({ text }) => text));
-  const unnamed = layout.pressableNames.filter((name) => !spoken.has(name));
+  const unnamed = [...layout.pressableNames, ...layout.fieldNames].filter((name) => !spoken.has(name));
   if (unnamed.length)
     fail(`the page's screen reader finds no control named ${unnamed.map((name) => `«${name}»`).join(', ')}`);
   const enemyHitPoints = async () => {
@@ -295,11 +296,32 @@ try {
   if (twice !== once + 1)
     fail(`a press of the enemy's HP arrow through the screen reader took it from ${once} to ${twice}`);
   console.log(`${engine}: the screen reader names all ${layout.pressableNames.length} buttons, ` +
-              'arrows, options and check boxes, and its press acts once');
+              `arrows, options and check boxes and all ${layout.fieldNames.length} text fields, ` +
+              'and its press acts once');
 
   if (refusals.length)
     fail(`the page went beyond its own files:\n${refusals.join('\n')}`);
   console.log(`${engine}: ${requested.length} requests, all for the page's own files`);
+
+  if (engine === 'chromium') {
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length)
+      fail(`Chromium cannot install the page: ${JSON.stringify(installabilityErrors)}`);
+    // A second visit without a network, once the page has kept its files.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => Boolean(await caches.match(
+      `${document.querySelector('script[data-program]').dataset.program}.wasm`)),
+    { timeout: 30000, polling: 200 });
+    server.close();
+    await page.setOfflineMode(true);
+    await page.reload();
+    sheet = await waitForSheet('Playing with the example rating table.');
+    await click('Button3'); // Initiative
+    if (!(await readLog()).includes('2D6+'))
+      fail('the sheet opened without a network wrote no initiative roll');
+    console.log(`${engine}: installable, and played again with the network off`);
+  }
 } finally {
   await browser.close();
   server.close();
