@@ -46,7 +46,7 @@ if [ ! -f "$web/root/.complete" ]; then
   # The mirror's forky Release files may be past their Valid-Until date; the option stays in
   # the root for its own apt as well.
   mmdebstrap --variant=apt --aptopt='Acquire::Check-Valid-Until "false"' \
-    --include=emscripten,cmake,ninja-build,python3,build-essential,dpkg-dev,ca-certificates,qt6-base-dev,qt6-base-dev-tools \
+    --include=emscripten,cmake,ninja-build,python3,build-essential,dpkg-dev,ca-certificates,qt6-base-dev,qt6-base-dev-tools,python3-fonttools,fonts-ipafont-gothic,librsvg2-bin \
     forky "$web/root" >&2
   touch "$web/root/.complete"
 fi

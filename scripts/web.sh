@@ -12,7 +12,7 @@ source "$root/scripts/common.sh"
 npm_package=()
 command -v npm >/dev/null || npm_package=(npm)
 bash "$root/scripts/setup.sh" chromium firefox-esr webkit2gtk-driver zopfli brotli zip nodejs \
-  "${npm_package[@]}" python3-fonttools
+  "${npm_package[@]}"
 cd "$root"
 
 qt="$(bash scripts/web-qt.sh)"
@@ -28,53 +28,41 @@ cmake --build --preset release --target cp932-table replay-log print-layout
 mkdir -p build-web
 (cd example && QT_QPA_PLATFORM=offscreen "$root/build-release/tools/print-layout" >"$root/build-web/layout.json")
 
-targets="combat-sheet combat-sheet-checked"
-[ "${1:-}" != --benchmark ] || targets="combat-sheet page-floor"
+targets="page-files combat-sheet combat-sheet-checked"
+[ "${1:-}" != --benchmark ] || targets="page-files combat-sheet page-floor"
+# The page's own tools in the root: fontTools and IPA P Gothic for its faces, rsvg-convert for
+# its icons.
 bash scripts/in-web-root.sh "$web_root" "
+  tools='python3-fonttools fonts-ipafont-gothic librsvg2-bin'
+  dpkg -s \$tools >/dev/null 2>&1 || { apt-get update -q && apt-get install -y -q --no-install-recommends \$tools; } >&2
   cd /src/combat-sheet
   export COMBAT_SHEET_WEB_QT=${qt#"$web_root"} SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH
   cmake --preset web >/dev/null
   cmake --build --preset web --target $targets"
 cmp build-release/ratingtable/Cp932Table.cpp build-web/ratingtable/Cp932Table.cpp
 
-# The page's Japanese faces, made from IPAPGothic (Debian's python3, which has fontTools): the
-# smallest holds every text of the program's sources and of the example table.
-rm -rf build-web/fonts && mkdir -p build-web/fonts
-/usr/bin/python3 web/make-font.py /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf \
-  build-web/fonts example/RatingTable.txt main/*.cpp rules/*.cpp ratingtable/*.cpp
-# The icons an installed page shows, from the desktop's.
-for size in 192 512; do
-  rsvg-convert -w $size -h $size -o build-web/icon-$size.png desktop/net.combatsheet.CombatSheet.svg
-done
-
-# A program's page folder, with the index.html the build made for it. Every file that
-# compresses lies beside its brotli and gzip copies, for a server that sends those (one that
-# cannot sends the file itself). The checked program's page, which no player downloads, takes
-# quicker gzip and no brotli.
+# A program's page folder, as the build installs it. Every file that compresses then lies
+# beside its brotli and gzip copies, for a server that sends those (one that cannot sends the
+# file itself). The checked program's page, which no player downloads, takes quicker gzip and
+# no brotli.
 page="build-web/combat-sheet-web"
-gzip_of="zopfli -c"
+gzip_of="zopfli --i5 -c"
 brotli=true
 pack_page() { # PROGRAM FOLDER
   rm -rf "$2"
-  mkdir -p "$2/fonts" "$2/licenses"
-  cp "build-web/web/$1/index.html" web/page.js web/page.css web/sw.js web/manifest.webmanifest \
-    example/RatingTable.txt build-web/icon-*.png "$2/"
-  cp build-web/web/qtloader.js "build-web/web/$1.js" "build-web/web/$1.wasm" "$2/"
-  cp build-web/fonts/* "$2/fonts/"
+  bash scripts/in-web-root.sh "$web_root" \
+    "cmake --install /src/combat-sheet/build-web --component $1 --prefix /src/combat-sheet/$2 >/dev/null"
   # The build's name, which names the cache of files the page keeps for visits offline: a new
   # build replaces them.
   local build
   build="$(cd "$2" && find . -type f ! -name index.html ! -name sw.js -print0 | LC_ALL=C sort -z |
     xargs -0 sha256sum | sha256sum | cut -c1-16)"
   sed -i "s/BUILD_ID_AT_PACKING/$build/; s/PROGRAM_AT_PACKING/$1/" "$2/index.html" "$2/sw.js"
-  find "$2" -type f ! -name '*.png' -print0 | while IFS= read -r -d '' file; do
-    $gzip_of "$file" >"$file.gz"
-    if $brotli; then brotli -q 11 -c "$file" >"$file.br"; fi
-  done
-  cp LICENSE "$2/licenses/combat-sheet.txt"
-  cp /usr/share/doc/fonts-ipafont-gothic/copyright "$2/licenses/ipa-font.txt"
-  cp web/font-notice.txt web/make-font.py "$2/licenses/"
-  cp "$qt/licenses/LGPL-3.0-only.txt" "$2/licenses/qt-lgpl-3.0.txt"
+  find "$2" -type f ! -path "$2/licenses/*" ! -name '*.png' -print0 |
+    while IFS= read -r -d '' file; do
+      $gzip_of "$file" >"$file.gz"
+      if $brotli; then brotli -q 11 -c "$file" >"$file.br"; fi
+    done
 }
 pack_page combat-sheet "$page"
 
