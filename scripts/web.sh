@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the combat sheet's browser page, checks it in Chromium, Firefox and WebKitGTK and on
 # emulated phones and tablets, and writes combat-sheet-web.zip: index.html with the program and
-# the files it loads, for any static web server. Builds Qt for WebAssembly first when it is not cached yet (about twenty minutes, once
-# per machine). With --benchmark it also builds the empty window the page's start-up is
-# measured against, and runs that benchmark instead of the checks.
+# the files it loads, for any static web server. Builds Qt for WebAssembly first when it is not
+# cached yet (about twenty minutes, once per machine). With --benchmark it also builds the empty
+# window the page's start-up is measured against, and runs that benchmark instead of the checks.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/common.sh"
@@ -28,24 +28,10 @@ cmake --build --preset release --target cp932-table replay-log print-layout
 mkdir -p build-web
 (cd example && QT_QPA_PLATFORM=offscreen "$root/build-release/tools/print-layout" >"$root/build-web/layout.json")
 
-targets="page-files combat-sheet combat-sheet-checked"
-[ "${1:-}" != --benchmark ] || targets="page-files combat-sheet page-floor"
-# The page's own tools in the root: fontTools and IPA P Gothic for its faces, rsvg-convert for
-# its icons.
-bash scripts/in-web-root.sh "$web_root" "
-  tools='python3-fonttools fonts-ipafont-gothic librsvg2-bin'
-  dpkg -s \$tools >/dev/null 2>&1 || { apt-get update -q && apt-get install -y -q --no-install-recommends \$tools; } >&2
-  cd /src/combat-sheet
-  export COMBAT_SHEET_WEB_QT=${qt#"$web_root"} SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH
-  cmake --preset web >/dev/null
-  cmake --build --preset web --target $targets"
-cmp build-release/ratingtable/Cp932Table.cpp build-web/ratingtable/Cp932Table.cpp
-
 # A program's page folder, as the build installs it. Every file that compresses then lies
 # beside its brotli and gzip copies, for a server that sends those (one that cannot sends the
 # file itself). The checked program's page, which no player downloads, takes quicker gzip and
 # no brotli.
-page="build-web/combat-sheet-web"
 gzip_of="zopfli --i5 -c"
 brotli=true
 pack_page() { # PROGRAM FOLDER
@@ -64,14 +50,59 @@ pack_page() { # PROGRAM FOLDER
       if $brotli; then brotli -q 11 -c "$file" >"$file.br"; fi
     done
 }
-pack_page combat-sheet "$page"
+build_pages() { # TARGET...
+  # The page's own tools in the root: fontTools and IPA P Gothic for its faces, rsvg-convert
+  # for its icons.
+  bash scripts/in-web-root.sh "$web_root" "
+    tools='python3-fonttools fonts-ipafont-gothic librsvg2-bin'
+    dpkg -s \$tools >/dev/null 2>&1 || { apt-get update -q && apt-get install -y -q --no-install-recommends \$tools; } >&2
+    cd /src/combat-sheet
+    export COMBAT_SHEET_WEB_QT=${qt#"$web_root"} SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH
+    cmake --preset web >/dev/null
+    cmake --build --preset web --target page-files $*"
+  cmp build-release/ratingtable/Cp932Table.cpp build-web/ratingtable/Cp932Table.cpp
+}
+page="build-web/combat-sheet-web"
+checked="build-web/combat-sheet-checked"
 
-(cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
 if [ "${1:-}" = --benchmark ]; then
+  build_pages combat-sheet page-floor
+  pack_page combat-sheet "$page"
   pack_page page-floor build-web/page-floor
+  (cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
   node benchmarks/page-startup.mjs "$page" build-web/page-floor 3
   exit 0
 fi
+
+# The same sources and Qt make the same two page folders: the machine keeps the last ones it
+# made from a git checkout, so that the checks of sources already built (the test command after
+# a build) do not link them again, which link-time optimisation makes take minutes.
+made=""
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  sources="$(git ls-files -z -- CMakeLists.txt CMakePresets.json cmake dice ratingtable rules \
+    main web ':!web/tests' example desktop/net.combatsheet.CombatSheet.svg LICENSE \
+    scripts/web.sh scripts/common.sh scripts/in-web-root.sh |
+    xargs -0 sha256sum | cat - "$qt/.complete" | sha256sum | cut -c1-16)"
+  made="$(cache_folder)/web-pages/$sources"
+fi
+if [ -n "$made" ] && [ -f "$made/.complete" ]; then
+  rm -rf "$page" "$checked"
+  cp -a "$made/combat-sheet-web" "$page"
+  cp -a "$made/combat-sheet-checked" "$checked"
+  echo "web: the page folders made before from the same sources and Qt ($made)"
+else
+  build_pages combat-sheet combat-sheet-checked
+  pack_page combat-sheet "$page"
+  gzip_of="gzip -9 -c" brotli=false pack_page combat-sheet-checked "$checked"
+  if [ -n "$made" ]; then
+    rm -rf "$(cache_folder)/web-pages"
+    mkdir -p "$made"
+    cp -a "$page" "$checked" "$made/"
+    touch "$made/.complete"
+  fi
+fi
+
+(cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
 # WebKitWebDriver now and then answers a command with an empty "unknown error", a fault of
 # the driver's rather than of the page: WebKit's checks then run once more, and only then.
 check_page() { # ENGINE [SCREENSHOT]
@@ -92,12 +123,11 @@ done
 timeout 600 node web/tests/check-devices.mjs "$page" build-web/layout.json \
   ${COMBAT_SHEET_WEB_SCREENSHOT:+"$(dirname "$COMBAT_SHEET_WEB_SCREENSHOT")"}
 # The same checks on the program that stops where a dialog's wait would break its stack.
-gzip_of="gzip -9 -c" brotli=false pack_page combat-sheet-checked build-web/combat-sheet-checked
 echo "web: the checks again, on the program with asyncify's asserts"
 # The attack's dialog now and then fails to come up on this slower program (seen in about one
 # run in three on one machine, not yet understood): a failed run is tried once more.
 for try in 1 2; do
-  timeout 600 node web/tests/check-page.mjs chromium build-web/combat-sheet-checked \
+  timeout 600 node web/tests/check-page.mjs chromium "$checked" \
     build-web/layout.json build-release/tools/replay-log && break
   [ "$try" = 1 ] || exit 1
   echo "web: the checks on the program with asyncify's asserts once more"
