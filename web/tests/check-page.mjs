@@ -29,12 +29,13 @@ const origin = server.origin;
 const requested = server.requested;
 const browser = await launchBrowser(engine);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'page-check-'));
+// What the page reported as errors or refusals so far, printed with any failure.
+const refusals = [];
 try {
   if (engine === 'chromium')
     await browser.defaultBrowserContext().overridePermissions(origin,
       ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const page = await browser.newPage();
-  const refusals = [];
   page.on('request', (request) => {
     if (!request.url().startsWith(`${origin}/0/`) && !request.url().startsWith('data:') &&
         !request.url().startsWith('blob:'))
@@ -322,6 +323,10 @@ try {
       fail('the sheet opened without a network wrote no initiative roll');
     console.log(`${engine}: installable, and played again with the network off`);
   }
+} catch (error) {
+  if (refusals.length)
+    console.error(`the page reported:\n${refusals.join('\n')}`);
+  throw error;
 } finally {
   await browser.close();
   server.close();
