@@ -103,35 +103,22 @@ else
 fi
 
 (cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
-# On a loaded machine an attack's dialog now and then fails to come up in the checks, whether a
-# click, a key or the screen reader pressed the button (seen in WebKit and Firefox, and on the
-# program with asyncify's asserts in Chromium; not yet understood), and WebKitWebDriver now and
-# then answers a command with an empty "unknown error": a failed engine's checks run once more.
+# WebKitWebDriver now and then answers a command with an empty "unknown error": WebKit's
+# checks run once more when they fail.
 check_page() { # ENGINE [SCREENSHOT]
   timeout 600 node web/tests/check-page.mjs "$1" "$page" build-web/layout.json \
     build-release/tools/replay-log ${2:+"$2"}
 }
-for engine in chromium firefox webkit; do
-  shot="" # the screenshot, where asked for, is Chromium's
-  [ "$engine" != chromium ] || shot="${COMBAT_SHEET_WEB_SCREENSHOT:-}"
-  if ! check_page "$engine" "$shot"; then
-    echo "web: $engine's checks once more"
-    check_page "$engine" "$shot"
-  fi
-done
+check_page chromium ${COMBAT_SHEET_WEB_SCREENSHOT:+"$COMBAT_SHEET_WEB_SCREENSHOT"}
+check_page firefox
+check_page webkit || { echo "web: WebKit's checks once more"; check_page webkit; }
 # Phones and tablets, by touch in Chromium's device emulation.
 timeout 600 node web/tests/check-devices.mjs "$page" build-web/layout.json \
   ${COMBAT_SHEET_WEB_SCREENSHOT:+"$(dirname "$COMBAT_SHEET_WEB_SCREENSHOT")"}
-# The same checks on the program that stops where a dialog's wait would break its stack. Its
-# attack's dialog fails to come up more often than the page's (in both of one run's tries in a
-# brand-new root): it has three tries while that is looked into.
+# The same checks on the program that stops where a dialog's wait would break its stack.
 echo "web: the checks again, on the program with asyncify's asserts"
-for try in 1 2 3; do
-  timeout 600 node web/tests/check-page.mjs chromium "$checked" \
-    build-web/layout.json build-release/tools/replay-log && break
-  [ "$try" != 3 ] || exit 1
-  echo "web: the checks on the program with asyncify's asserts once more"
-done
+timeout 600 node web/tests/check-page.mjs chromium "$checked" \
+  build-web/layout.json build-release/tools/replay-log
 
 # The same bytes from every build of one commit, as the Windows zip.
 zip="$root/build-web/combat-sheet-web.zip"

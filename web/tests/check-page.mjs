@@ -232,7 +232,14 @@ try {
   const shows = async (name) => (await shownWindows()).includes(name);
   // A dialog waits by suspending the program, through whatever called it: it must come up
   // and close from a click, a key and a screen reader alike. Axe's row is too short for any
-  // attack but one whose first roll is 2, which fails before the table is read.
+  // damage roll but a 2, which fails before the table is read; a skill of 10 hits whatever
+  // the dice but a 2, where an untrained attack misses as often as not and rolls no damage.
+  await click('SpinEdit1');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  for (const digit of '10')
+    await page.keyboard.press(digit);
   async function expectAttackDialog(how, press, close = () => page.keyboard.press('Enter')) {
     for (let attacks = 0; attacks < 4; ++attacks) {
       await press();
