@@ -4,7 +4,7 @@
 # every step of the set-up writes to standard error, as web.sh reads that output. Debian 12's
 # emscripten is too old for any Qt that Debian builds, so the toolchain lives in a Debian forky
 # root of its own inside the cache: its emscripten, its host Qt (for moc and rcc) and its
-# qt6-base source. Takes about forty minutes on two cores, the root included; later runs return
+# qt6-base source. Takes about half an hour on two cores, the root included; later runs return
 # at once. With --cached it builds nothing, and fails when the cache is not there.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"

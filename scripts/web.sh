@@ -2,8 +2,9 @@
 # Builds the combat sheet's browser page, checks it in Chromium, Firefox and WebKitGTK and on
 # emulated phones and tablets, and writes combat-sheet-web.zip: index.html with the program and
 # the files it loads, for any static web server. Builds Qt for WebAssembly first when it is not
-# cached yet (about twenty minutes, once per machine). With --benchmark it also builds the empty
-# window the page's start-up is measured against, and runs that benchmark instead of the checks.
+# cached yet (about half an hour on two cores, once per machine). With --benchmark it also
+# builds the empty window the page's start-up is measured against, and runs that benchmark
+# instead of the checks.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/common.sh"
