@@ -232,8 +232,8 @@ try {
   const shows = async (name) => (await shownWindows()).includes(name);
   // A dialog waits by suspending the program, through whatever called it: it must come up
   // and close from a click, a key and a screen reader alike. Axe's row is too short for any
-  // damage roll but a 2, which fails before the table is read; a skill of 10 hits whatever
-  // the dice but a 2, where an untrained attack misses as often as not and rolls no damage.
+  // damage roll but a 2, which fails before the table is read. A skill of 10 hits on every
+  // roll but a 2; a skill of 1 misses four attacks in ten, and a miss reads no table.
   await click('SpinEdit1');
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyA');
