@@ -99,13 +99,15 @@ try {
     }
     return globalThis.sheetCopies.at(-1);
   }) : () => page.evaluate(() => navigator.clipboard.readText());
+  const withControl = async (key) => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(key);
+    await page.keyboard.up('Control');
+  };
   const selectAllAndCopy = async () => {
     await readClipboard(); // ready to read
-    for (const key of ['KeyA', 'KeyC']) {
-      await page.keyboard.down('Control');
-      await page.keyboard.press(key);
-      await page.keyboard.up('Control');
-    }
+    await withControl('KeyA');
+    await withControl('KeyC');
     await new Promise((resolve) => setTimeout(resolve, 300));
     return (await readClipboard()).replaceAll('\r\n', '\n');
   };
@@ -235,9 +237,7 @@ try {
   // damage roll but a 2, which fails before the table is read. A skill of 10 hits on every
   // roll but a 2; a skill of 1 misses four attacks in ten, and a miss reads no table.
   await click('SpinEdit1');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyA');
-  await page.keyboard.up('Control');
+  await withControl('KeyA');
   for (const digit of '10')
     await page.keyboard.press(digit);
   async function expectAttackDialog(how, press, close = () => page.keyboard.press('Enter')) {
