@@ -13,7 +13,8 @@ web="$cache/web-forky"
 prefix=/opt/qt-6.11-wasm # inside the root
 # Built for size: -Os with link-time optimisation, without the parts of Qt the sheet never
 # uses (the modules, the dialogs and views it has no use for, style sheets, the image formats
-# it never reads). A cache built with other options is built again.
+# it never reads, MIME types) and with the smaller SHA-3. A cache built with other options is
+# built again.
 options=(-static -release -optimize-size -ltcg -nomake examples -nomake tests
   -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
   -no-feature-dbus -no-feature-testlib -no-feature-xml
@@ -30,7 +31,7 @@ options=(-static -release -optimize-size -ltcg -nomake examples -nomake tests
   -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
   -no-feature-imageformat_bmp -no-feature-imageformat_ppm -no-feature-imageformat_xbm
   -no-feature-image_heuristic_mask -no-feature-image_text -no-feature-sharedmemory
-  -no-feature-systemsemaphore)
+  -no-feature-systemsemaphore -no-feature-mimetype -no-feature-sha3-fast)
 # Mends to Qt's own source, in web/qt-patches: a cache built without one is built again.
 built_as="${options[*]} patches $(cat "$(dirname "$0")"/../web/qt-patches/*.patch | sha256sum | cut -c1-16)"
 if [ -f "$web/root$prefix/.complete" ] && [ "$(cat "$web/root$prefix/.complete")" = "$built_as" ]; then

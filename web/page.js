@@ -6,7 +6,8 @@
 
 // The program refuses a table larger than this; one byte more is all it needs to see that.
 const maxTableBytes = Number(document.currentScript.dataset.maxTableBytes);
-// Where the program looks for its Japanese face (the page's Qt has no fonts of its own).
+// Where the program looks for its Japanese face, the only one it has: the page's Qt is built
+// without fonts of its own.
 const fontPath = '/fonts/sheet-gothic.ttf';
 
 const status = document.getElementById('status');
