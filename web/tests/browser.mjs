@@ -17,9 +17,10 @@ const isFile = (file) => fs.existsSync(file) && fs.statSync(file).isFile();
 
 // Serves the folders' files under /0/, /1/, ..., as a server with precompressed files does:
 // a file's .br or .gz copy where the browser accepts that encoding. `requested` lists every
-// path asked for.
+// path asked for; `sentBytes()` counts the bytes of the files sent so far.
 export async function serveFolders(...folders) {
   const requested = [];
+  let sent = 0;
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://page').pathname);
     requested.push(name);
@@ -39,10 +40,11 @@ export async function serveFolders(...folders) {
       Vary: 'Accept-Encoding',
       ...(encoding && { 'Content-Encoding': encoding }),
     });
+    sent += fs.statSync(file + (suffix ?? '')).size;
     fs.createReadStream(file + (suffix ?? '')).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { origin: `http://127.0.0.1:${server.address().port}`, requested,
+  return { origin: `http://127.0.0.1:${server.address().port}`, requested, sentBytes: () => sent,
            close: () => {
              server.close();
              server.closeAllConnections();

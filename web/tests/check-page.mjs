@@ -126,6 +126,14 @@ try {
   await page.goto(`${origin}/0/`);
   sheet = await waitForSheet('Playing with the example rating table.');
   const shown = Date.now();
+  // A player's first visit takes no more than 3 MB from a server that sends the page's brotli
+  // copies, as this one does to Chromium. The checked program's page has none.
+  const program = fs.readdirSync(pageDir).find((file) => file.endsWith('.wasm'));
+  if (engine === 'chromium' && fs.existsSync(path.join(pageDir, `${program}.br`))) {
+    if (server.sentBytes() > 3e6)
+      fail(`a first visit took ${server.sentBytes()} bytes from the server, more than 3 MB`);
+    console.log(`${engine}: a first visit took ${server.sentBytes()} bytes from the server`);
+  }
   await click('ComboBox1', 0.3); // the selector's text, not its arrow
   await page.keyboard.press('ArrowDown'); // the first power
   const actions = 'IAAADDD';
