@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Where a page program's bytes go: its code by part of Qt and the sheet, and what its data
-holds (fonts, PNG images, the rest), each raw and as brotli, as a server sends it.
+holds (its fonts and PNG images, and all of it), each raw and as brotli, as a server sends
+it.
 
 The code's parts are told by function names, so the program must be linked with them:
   cmake --preset web -DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs  (in the web root)
@@ -132,6 +133,8 @@ def font_files(data):
     for found in re.finditer(rb'\x00\x01\x00\x00\x00[\x05-\x30]', data):
         start = found.start()
         tables = struct.unpack('>H', data[start + 4:start + 6])[0]
+        if start + 12 + 16 * tables > len(data):
+            continue
         entries = [struct.unpack('>4sIII', data[start + 12 + 16 * i:start + 28 + 16 * i])
                    for i in range(tables)]
         if not all(tag.isalnum() or tag.strip() for tag, *_ in entries) or \
