@@ -40,8 +40,9 @@ export async function serveFolders(...folders) {
       Vary: 'Accept-Encoding',
       ...(encoding && { 'Content-Encoding': encoding }),
     });
-    sent += fs.statSync(file + (suffix ?? '')).size;
-    fs.createReadStream(file + (suffix ?? '')).pipe(response);
+    const served = file + (suffix ?? '');
+    sent += fs.statSync(served).size;
+    fs.createReadStream(served).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { origin: `http://127.0.0.1:${server.address().port}`, requested, sentBytes: () => sent,
